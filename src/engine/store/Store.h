@@ -1,0 +1,67 @@
+// Store: the persistent key-value store the game keeps all progress and settings in.
+//
+// Backed by one SQLite database in WAL mode. Every write is durable when it returns (a crash of
+// the process loses nothing that was written); checkpoints run only when asked (scene loads,
+// quit), so a write never pays for one. A database that cannot be read is moved aside and a
+// fresh one starts. Depends on: sqlite3 only (kept out of this header).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace eng {
+
+using StoreValue = std::variant<std::int32_t, std::string>;
+
+struct StoreEntry {
+    std::string key;
+    StoreValue value;
+};
+
+class Store {
+public:
+    // Called for every write, after it took effect (used for the trace).
+    using WriteListener = std::function<void(std::string_view key, const StoreValue& value)>;
+    // Called with a one-line message when the store had to recover (for the log).
+    using Reporter = std::function<void(std::string_view line)>;
+
+    // Opens (or creates) the database file at `file`. A corrupt or unreadable file is renamed
+    // aside and a fresh store is created; `report` is told in one line. Returns nullptr only
+    // when even a fresh store cannot be created (the caller exits with code 4).
+    static std::unique_ptr<Store> open(const std::filesystem::path& file, const Reporter& report);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // An absent key, or one that holds text, reads as `defaultValue`.
+    std::int32_t getInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    // An absent key, or one that holds a number, reads as `defaultValue`.
+    std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
+    bool hasKey(std::string_view key) const;
+    std::optional<StoreValue> get(std::string_view key) const;
+
+    void setInt(std::string_view key, std::int32_t value);
+    void setString(std::string_view key, std::string_view value);
+    void deleteKey(std::string_view key);
+    std::vector<StoreEntry> entries() const;
+
+    // Folds the write-ahead log into the database; call off the hot path (scene load, quit).
+    void checkpoint();
+
+    void setWriteListener(WriteListener listener);
+    const std::filesystem::path& file() const;
+
+private:
+    struct Impl;
+    explicit Store(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng
