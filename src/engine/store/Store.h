@@ -4,6 +4,9 @@
 // the process loses nothing that was written); checkpoints run only when asked (scene loads,
 // quit), so a write never pays for one. A database that cannot be read is moved aside and a
 // fresh one starts. Depends on: sqlite3 only (kept out of this header).
+//
+// One Store is used from one thread. Another process (the `cubetrail store` command) may open
+// the same file at the same time; each read goes to the database, so its writes are seen.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +38,7 @@ public:
     // Opens (or creates) the database file at `file`. A corrupt or unreadable file is renamed
     // aside and a fresh store is created; `report` is told in one line. Returns nullptr only
     // when even a fresh store cannot be created (the caller exits with code 4).
+    // `report` is kept and also told about a write that failed.
     static std::unique_ptr<Store> open(const std::filesystem::path& file, const Reporter& report);
     ~Store();
     Store(const Store&) = delete;
@@ -45,11 +49,16 @@ public:
     // An absent key, or one that holds a number, reads as `defaultValue`.
     std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
     bool hasKey(std::string_view key) const;
+    // nullopt for an absent key, and for an entry whose stored value is unusable (say, a number
+    // outside the 32-bit range written by some other tool).
     std::optional<StoreValue> get(std::string_view key) const;
 
-    void setInt(std::string_view key, std::int32_t value);
-    void setString(std::string_view key, std::string_view value);
-    void deleteKey(std::string_view key);
+    // Each returns false when the write failed; the reporter has been told why and the entry
+    // keeps its old value. The listener hears only writes that took effect.
+    bool setInt(std::string_view key, std::int32_t value);
+    bool setString(std::string_view key, std::string_view value);
+    bool deleteKey(std::string_view key);
+    // Sorted by key (byte order). Entries with unusable values are left out.
     std::vector<StoreEntry> entries() const;
 
     // Folds the write-ahead log into the database; call off the hot path (scene load, quit).

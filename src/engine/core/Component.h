@@ -1,0 +1,73 @@
+// Component: a behaviour attached to a scene object. The small base every game component extends.
+//
+// The engine calls, in this order over an object's life:
+//   awake()      when the object is created, or first activated if it starts inactive
+//   onEnable()   each time the component becomes active (enabled and object active)
+//   start()      once, before the first update()
+//   fixedUpdate() each physics step; update() each frame
+//   onDisable()  each time it stops being active
+//   onApplicationQuit() when the application quits through its normal path
+//   onDestroy()  when its object is removed
+// Contact hooks are called by the physics after each step, never during it.
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
+
+namespace eng {
+
+class SceneObject;
+class Transform;
+class Engine;
+class Scene;
+class Collider;
+struct Collision;
+
+class Component : public Lifetime {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    Engine& engine() const;
+    Scene& scene() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Starts a timed sequence owned by this component: it runs at once up to its first wait, and
+    // ends when the component or its object is destroyed or deactivated.
+    SequenceHandle startSequence(Sequence sequence);
+    void stopSequence(const SequenceHandle& handle);
+    void stopAllSequences();
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onApplicationQuit() {}
+
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerStay(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
+    virtual void onCollisionEnter(const Collision& /*collision*/) {}
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool wasActive_ = false;  // whether onEnable was the last of onEnable/onDisable called
+};
+
+}  // namespace eng

@@ -1,0 +1,86 @@
+// Scene: the objects of one loaded scene, in creation order, with find by name and by tag.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+
+namespace eng {
+
+class Engine;
+class ObjectTemplate;
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    Engine& engine() const { return engine_; }
+
+    // A bare object for code and loaders to fill. Creation set-ups wait for finishBuilding().
+    SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
+    // Runs the creation set-ups of a finished tree (the loader calls this once references are set).
+    void finishBuilding(SceneObject& root);
+    // An object made and set up in one call, for code that builds objects at run time.
+    SceneObject* spawn(std::string name, SceneObject* parent = nullptr);
+
+    // A copy of a template, placed in the world (or under `parent`, keeping the world placement).
+    SceneObject* instantiate(const ObjectTemplate& source, const glm::vec3& position,
+                             const glm::quat& rotation, SceneObject* parent = nullptr);
+    SceneObject* instantiate(const ObjectTemplate& source, SceneObject* parent = nullptr);
+
+    // Marks the object and its children destroyed now; they are freed at the end of the frame.
+    void destroy(SceneObject* object);
+    void destroy(SceneObject* object, float delaySeconds);
+
+    // Active objects only, in creation order. A name with '/' is a path from a root object.
+    SceneObject* find(std::string_view nameOrPath) const;
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* findComponent() const {
+        for (SceneObject* o : objects_)
+            if (!o->destroyed() && o->activeInHierarchy())
+                if (auto* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findComponents() const {
+        std::vector<T*> found;
+        for (SceneObject* o : objects_)
+            if (!o->destroyed() && o->activeInHierarchy())
+                for (T* t : o->getComponents<T>()) found.push_back(t);
+        return found;
+    }
+
+    std::vector<SceneObject*> roots() const;
+    const std::vector<SceneObject*>& objects() const { return objects_; }
+
+private:
+    friend class Engine;
+    // End of frame: frees destroyed objects and runs delayed destroys whose time has come.
+    void collectDestroyed(double now);
+    void destroyAll();
+
+    struct DelayedDestroy {
+        Ref<SceneObject> object;
+        double at;
+    };
+
+    Engine& engine_;
+    std::string name_;
+    std::vector<std::unique_ptr<SceneObject>> owned_;
+    std::vector<SceneObject*> objects_;  // creation order
+    std::vector<DelayedDestroy> delayed_;
+    bool anyDestroyed_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,94 @@
+// Transform: placement of a scene object (position, rotation, scale) and its place in the tree.
+//
+// Local values are stored; world values are composed from the parents on demand. Rotations are
+// quaternions; Euler angles are in degrees, y up, applied in the order z, x, y. Depends on: glm.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace eng {
+
+class SceneObject;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& object() const { return owner_; }
+
+    // Local placement, relative to the parent.
+    const glm::vec3& localPosition() const { return localPosition_; }
+    const glm::quat& localRotation() const { return localRotation_; }
+    const glm::vec3& localScale() const { return localScale_; }
+    void setLocalPosition(const glm::vec3& p);
+    void setLocalRotation(const glm::quat& q);
+    void setLocalScale(const glm::vec3& s);
+    glm::vec3 localEulerAngles() const;
+    void setLocalEulerAngles(const glm::vec3& degrees);
+
+    // World placement.
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    glm::vec3 lossyScale() const;
+    void setPosition(const glm::vec3& p);
+    void setRotation(const glm::quat& q);
+    glm::vec3 eulerAngles() const;
+    void setEulerAngles(const glm::vec3& degrees);
+    void setPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+
+    glm::vec3 forward() const;  // +z
+    glm::vec3 right() const;    // +x
+    glm::vec3 up() const;       // +y
+
+    void translate(const glm::vec3& delta, Space space = Space::Self);
+    void rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);
+    void rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
+    void lookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
+
+    glm::mat4 localToWorld() const;
+    glm::mat4 worldToLocal() const;
+    glm::vec3 transformPoint(const glm::vec3& local) const;
+    glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 transformDirection(const glm::vec3& local) const;
+    glm::vec3 inverseTransformDirection(const glm::vec3& world) const;
+
+    // Hierarchy. Children keep their order; index 0 is the first child.
+    Transform* parent() const { return parent_; }
+    // With keepWorld the object stays where it is in the world (detach keeping placement).
+    void setParent(Transform* newParent, bool keepWorld = true);
+    std::size_t childCount() const { return children_.size(); }
+    Transform* child(std::size_t index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    void setAsFirstSibling();
+    void setAsLastSibling();
+    void setSiblingIndex(std::size_t index);
+    std::size_t siblingIndex() const;
+    bool isChildOf(const Transform& ancestor) const;
+    Transform* root();
+    // A child found by name, or a path of names separated by '/'.
+    Transform* find(std::string_view path) const;
+
+private:
+    void detachFromParent();
+    SceneObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+// Euler angles in degrees (z, then x, then y) to a rotation, and back.
+glm::quat quatFromEuler(const glm::vec3& degrees);
+glm::vec3 eulerFromQuat(const glm::quat& q);
+
+}  // namespace eng
