@@ -1,0 +1,112 @@
+// StoreCommand: the `cubetrail store` verbs. Depends on: engine/store, nlohmann_json.
+#include "app/StoreCommand.h"
+
+#include "engine/store/Store.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <variant>
+
+namespace app {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: cubetrail store list | get KEY | set KEY INT | set-string KEY TEXT | delete KEY [--data-dir DIR]";
+
+struct Verb {
+    std::string_view name;
+    std::size_t operands;
+    std::string_view form;
+};
+
+constexpr Verb kVerbs[] = {
+    {"list", 0, "list"},
+    {"get", 1, "get KEY"},
+    {"set", 2, "set KEY INT"},
+    {"set-string", 2, "set-string KEY TEXT"},
+    {"delete", 1, "delete KEY"},
+};
+
+int usageError(std::ostream& err, std::string_view problem) {
+    err << "store: " << problem << "\n" << kUsage << "\n";
+    return 2;
+}
+
+// The whole text must be the number: "12x", " 5" and "+5" are refused, as is anything past 32 bits.
+std::optional<std::int32_t> parseInt32(std::string_view text) {
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || stop != end) return std::nullopt;
+    return value;
+}
+
+void printValue(std::ostream& out, const eng::StoreValue& value) {
+    std::visit([&out](const auto& v) { out << v << "\n"; }, value);
+}
+
+void printAll(std::ostream& out, const eng::Store& store) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const eng::StoreEntry& entry : store.entries()) {
+        std::visit([&](const auto& v) { object[entry.key] = v; }, entry.value);
+    }
+    // Text written by other tools need not be UTF-8; replace bad bytes rather than fail.
+    out << object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+}
+
+}  // namespace
+
+int runStoreCommand(const std::vector<std::string>& args, const std::filesystem::path& storeFile,
+                    std::ostream& out, std::ostream& err) {
+    if (args.empty()) return usageError(err, "missing verb");
+    const Verb* verb = nullptr;
+    for (const Verb& candidate : kVerbs) {
+        if (candidate.name == args[0]) verb = &candidate;
+    }
+    if (verb == nullptr) return usageError(err, "unknown verb \"" + args[0] + "\"");
+    if (args.size() - 1 != verb->operands) {
+        return usageError(err, std::string(verb->name) + " takes " + std::to_string(verb->operands) +
+                                   " argument(s), got " + std::to_string(args.size() - 1) + " (" +
+                                   std::string(verb->form) + ")");
+    }
+
+    // Checked before the store is opened, so a typo never creates or touches a store.
+    std::optional<std::int32_t> number;
+    if (verb->name == "set") {
+        number = parseInt32(args[2]);
+        if (!number) return usageError(err, "set: \"" + args[2] + "\" is not a 32-bit integer");
+    }
+
+    std::unique_ptr<eng::Store> store =
+        eng::Store::open(storeFile, [&err](std::string_view line) { err << line << "\n"; });
+    if (!store) return 4;
+
+    if (verb->name == "list") {
+        printAll(out, *store);
+        return 0;
+    }
+    const std::string& key = args[1];
+    if (verb->name == "get") {
+        const std::optional<eng::StoreValue> value = store->get(key);
+        if (!value) return 1;
+        printValue(out, *value);
+        return 0;
+    }
+    bool written = false;
+    if (verb->name == "set") {
+        written = store->setInt(key, *number);
+    } else if (verb->name == "set-string") {
+        written = store->setString(key, args[2]);
+    } else {
+        written = store->deleteKey(key);
+    }
+    return written ? 0 : 4;
+}
+
+}  // namespace app
