@@ -62,6 +62,7 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Scene;
     friend class Engine;
     SceneObject* object_ = nullptr;
     bool enabled_ = true;

@@ -108,6 +108,7 @@ private:
     void endFrame();
     void switchToPendingScene();
     void compactComponents();
+    void stopDeadSequences();
 
     Time time_;
     Random random_;

@@ -66,6 +66,10 @@ public:
 
 private:
     friend class Engine;
+    friend class SceneObject;
+    // A component leaving play: its last hooks run now, its memory goes at the end of the frame.
+    void endComponent(Component& component);
+    void retire(std::unique_ptr<Component> component);
     // End of frame: frees destroyed objects and runs delayed destroys whose time has come.
     void collectDestroyed(double now);
     void destroyAll();
@@ -80,6 +84,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> owned_;
     std::vector<SceneObject*> objects_;  // creation order
     std::vector<DelayedDestroy> delayed_;
+    std::vector<std::unique_ptr<Component>> retired_;
     bool anyDestroyed_ = false;
 };
 

@@ -75,6 +75,9 @@ public:
 private:
     friend class Scene;
     friend class Engine;
+    friend class Transform;
+    // After a change of parent: the object takes on its new parent's activity.
+    void hierarchyChanged();
     void updateActiveInHierarchy(bool parentActive);
     void markDestroyed();
 

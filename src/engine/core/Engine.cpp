@@ -1,0 +1,277 @@
+// Engine: the frame loop, component bookkeeping, timed sequences and scene switches.
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/core/LocalTime.h"
+
+namespace eng {
+
+namespace {
+
+// A frame of several seconds (a stall, a debugger) must not run hundreds of physics steps.
+constexpr int kMaxFixedStepsPerFrame = 8;
+// Seconds waits compare against accumulated float frame times; forgive their rounding.
+constexpr double kWaitSlack = 1e-6;
+
+}  // namespace
+
+Engine::Engine() = default;
+
+Engine::~Engine() {
+    if (scene_) scene_->destroyAll();
+    for (auto& s : sequences_)
+        if (s.handle) s.handle.destroy();
+    sequences_.clear();
+    scene_.reset();
+    systems_.clear();
+}
+
+std::int64_t Engine::localTicks() const {
+    return launchTicks_ + static_cast<std::int64_t>(time_.unscaledTime * static_cast<double>(kTicksPerSecond));
+}
+
+void Engine::loadSceneNow(const std::string& name) {
+    pendingScene_ = name;
+    switchToPendingScene();
+}
+
+void Engine::runFrame(float deltaSeconds, std::optional<float> unscaledSeconds) {
+    time_.unscaledDeltaTime = unscaledSeconds.value_or(deltaSeconds);
+    time_.unscaledTime += time_.unscaledDeltaTime;
+    time_.deltaTime = deltaSeconds * time_.timeScale;
+    time_.time += time_.deltaTime;
+    trace_.setFrame(time_.frameCount);
+
+    for (auto& s : systems_) s->beginFrame(*this);
+    fixedSteps();
+    updateComponents();
+    resumeSequences();
+    for (auto& s : systems_) s->lateFrame(*this);
+    endFrame();
+    ++time_.frameCount;
+}
+
+void Engine::render() {
+    for (auto& s : systems_) s->render(*this);
+}
+
+void Engine::fixedSteps() {
+    accumulator_ += time_.deltaTime;
+    int steps = 0;
+    float frameDelta = time_.deltaTime;
+    while (accumulator_ + kWaitSlack >= time_.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+        accumulator_ -= time_.fixedDeltaTime;
+        ++steps;
+        time_.inFixedStep = true;
+        time_.deltaTime = time_.fixedDeltaTime;
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i];
+            if (!c || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+            if (!c->started_) {
+                c->started_ = true;
+                c->start();
+                if (!c->isActiveAndEnabled()) continue;
+            }
+            c->fixedUpdate();
+        }
+        for (auto& s : systems_) s->fixedStep(*this, time_.fixedDeltaTime);
+        time_.inFixedStep = false;
+        time_.deltaTime = frameDelta;
+    }
+    if (steps == kMaxFixedStepsPerFrame) accumulator_ = std::min<double>(accumulator_, time_.fixedDeltaTime);
+}
+
+void Engine::updateComponents() {
+    // Every due start() runs before the first update() of the frame.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->awoken_ && !c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->start();
+        }
+    }
+    // Components added during this loop get their first update next frame.
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
+    }
+}
+
+void Engine::registerComponent(Component& component) { components_.push_back(&component); }
+
+void Engine::unregisterComponent(Component& component) {
+    auto it = std::find(components_.begin(), components_.end(), &component);
+    if (it != components_.end()) {
+        *it = nullptr;
+        componentsRemoved_ = true;
+    }
+}
+
+void Engine::compactComponents() {
+    if (!componentsRemoved_) return;
+    std::erase(components_, nullptr);
+    componentsRemoved_ = false;
+}
+
+void Engine::runCreationSetUp(Component& component) {
+    if (!component.awoken_) {
+        component.awoken_ = true;
+        component.awake();
+    }
+    componentActivityChanged(component);
+}
+
+void Engine::componentActivityChanged(Component& component) {
+    bool active = component.awoken_ && component.isActiveAndEnabled();
+    if (active && !component.wasActive_) {
+        component.wasActive_ = true;
+        component.onEnable();
+    } else if (!active && component.wasActive_) {
+        component.wasActive_ = false;
+        component.onDisable();
+    }
+}
+
+SequenceHandle Engine::startSequence(Component& owner, Sequence sequence) {
+    auto state = std::make_shared<SequenceState>();
+    SequenceHandle handle(state);
+    Sequence::Handle h = sequence.release();
+    if (!h) {
+        state->done = true;
+        return handle;
+    }
+    if (!owner.object_ || !owner.object_->activeInHierarchy() || owner.object_->destroyed()) {
+        h.destroy();
+        state->done = true;
+        return handle;
+    }
+    RunningSequence running{Ref<Component>(&owner), h, state, nullptr};
+    if (advance(running)) sequences_.push_back(std::move(running));
+    return handle;
+}
+
+// Resumes the coroutine and takes its next wait; false once it has finished.
+bool Engine::advance(RunningSequence& running) {
+    Sequence::Handle h = running.handle;
+    h.resume();
+    if (h.done()) {
+        h.destroy();
+        running.handle = {};
+        running.state->done = true;
+        return false;
+    }
+    SequenceWait& wait = h.promise().wait;
+    wait.frame = time_.frameCount;
+    if (wait.kind == SequenceWait::Kind::Seconds) wait.until += time_.time;
+    if (wait.kind == SequenceWait::Kind::RealSeconds) wait.until += time_.unscaledTime;
+    return true;
+}
+
+namespace {
+
+bool waitIsOver(const SequenceWait& wait, const Time& time) {
+    if (time.frameCount <= wait.frame) return false;  // never in the frame the wait was asked
+    switch (wait.kind) {
+        case SequenceWait::Kind::Seconds: return time.time + kWaitSlack >= wait.until;
+        case SequenceWait::Kind::RealSeconds: return time.unscaledTime + kWaitSlack >= wait.until;
+        case SequenceWait::Kind::Condition: return !wait.condition || wait.condition();
+        case SequenceWait::Kind::Sequence: return !wait.otherDone || *wait.otherDone;
+        case SequenceWait::Kind::Frame:
+        case SequenceWait::Kind::None: return true;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Engine::resumeSequences() {
+    // By index: a resumed sequence may start others, which wait for a later frame.
+    const std::size_t count = sequences_.size();
+    for (std::size_t i = 0; i < count && i < sequences_.size(); ++i) {
+        RunningSequence& running = sequences_[i];
+        if (!running.handle) continue;
+        Component* owner = running.owner.get();
+        if (!owner || !owner->object_->activeInHierarchy() || running.state->stopRequested) {
+            running.handle.destroy();
+            running.handle = {};
+            running.state->done = true;
+            continue;
+        }
+        if (!waitIsOver(running.handle.promise().wait, time_)) continue;
+        RunningSequence copy = running;  // advance() may grow the vector
+        bool alive = advance(copy);
+        sequences_[i].handle = alive ? copy.handle : Sequence::Handle{};
+    }
+    std::erase_if(sequences_, [](const RunningSequence& r) { return !r.handle; });
+}
+
+void Engine::stopSequence(const SequenceHandle& handle) {
+    if (!handle.state()) return;
+    for (auto& running : sequences_) {
+        if (running.state == handle.state() && running.handle) {
+            running.handle.destroy();
+            running.handle = {};
+            running.state->done = true;
+        }
+    }
+}
+
+void Engine::stopSequences(const Component& owner) {
+    for (auto& running : sequences_) {
+        if (running.handle && running.owner.get() == &owner) {
+            running.handle.destroy();
+            running.handle = {};
+            running.state->done = true;
+        }
+    }
+}
+
+void Engine::endFrame() {
+    if (scene_) scene_->collectDestroyed(time_.time);
+    compactComponents();
+    if (pendingScene_) switchToPendingScene();
+    if (quitRequested_) quit();
+}
+
+void Engine::switchToPendingScene() {
+    std::string name = std::move(*pendingScene_);
+    pendingScene_.reset();
+    if (scene_) {
+        for (auto& s : systems_) s->sceneUnloading(*this, *scene_);
+        scene_->destroyAll();
+        stopDeadSequences();
+        scene_.reset();
+    }
+    components_.clear();
+    componentsRemoved_ = false;
+    scene_ = std::make_unique<Scene>(*this, name);
+    trace_.event("scene", {{"name", name}});
+    if (builder_) builder_(*scene_);
+    for (auto& s : systems_) s->sceneLoaded(*this, *scene_);
+}
+
+void Engine::stopDeadSequences() {
+    for (auto& running : sequences_) {
+        if (running.handle) {
+            running.handle.destroy();
+            running.state->done = true;
+        }
+    }
+    sequences_.clear();
+}
+
+void Engine::quit() {
+    if (hasQuit_) return;
+    hasQuit_ = true;
+    quitRequested_ = true;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->awoken_ && c->isActiveAndEnabled()) c->onApplicationQuit();
+    }
+    for (auto& s : systems_) s->quitting(*this);
+    trace_.event("quit");
+}
+
+}  // namespace eng

@@ -1,0 +1,23 @@
+// Trace: JSON lines, flushed one by one so a killed process keeps what it wrote.
+#include "engine/core/Trace.h"
+
+namespace eng {
+
+bool Trace::open(const std::string& file) {
+    auto out = std::make_unique<std::ofstream>(file, std::ios::out | std::ios::trunc);
+    if (!*out) return false;
+    out_ = std::move(out);
+    return true;
+}
+
+void Trace::event(std::string_view ev, const nlohmann::json& fields) {
+    if (!out_) return;
+    nlohmann::ordered_json line;
+    line["frame"] = frame_;
+    line["ev"] = ev;
+    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    *out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    out_->flush();
+}
+
+}  // namespace eng
