@@ -41,6 +41,7 @@ void Engine::runFrame(float deltaSeconds, std::optional<float> unscaledSeconds) 
     time_.unscaledTime += time_.unscaledDeltaTime;
     time_.deltaTime = deltaSeconds * time_.timeScale;
     time_.time += time_.deltaTime;
+    time_.frameCount = framesBegun_++;
     trace_.setFrame(time_.frameCount);
 
     for (auto& s : systems_) s->beginFrame(*this);
@@ -49,7 +50,6 @@ void Engine::runFrame(float deltaSeconds, std::optional<float> unscaledSeconds) 
     resumeSequences();
     for (auto& s : systems_) s->lateFrame(*this);
     endFrame();
-    ++time_.frameCount;
 }
 
 void Engine::render() {

@@ -115,6 +115,7 @@ private:
     Log log_;
     Trace trace_;
     std::int64_t launchTicks_ = 0;
+    long long framesBegun_ = 0;
     double accumulator_ = 0.0;
     int targetFrameRate_ = -1;
     bool quitRequested_ = false;

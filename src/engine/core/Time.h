@@ -12,7 +12,7 @@ struct Time {
     double unscaledTime = 0.0;       // application clock since launch
     float fixedDeltaTime = kFixedStep;
     float timeScale = 1.0f;          // 0 pauses game time (ads use this)
-    long long frameCount = 0;        // frames begun since launch; the first frame is 0
+    long long frameCount = 0;        // the current frame (the last one between frames); the first is 0
     bool inFixedStep = false;        // true during fixedUpdate calls: deltaTime is the fixed step
 };
 

@@ -95,7 +95,22 @@ bool isBusy(int code) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-std::string quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+// SQLite's integrity messages span lines; the report must stay one line and short.
+std::string oneLine(std::string text) {
+    constexpr std::size_t kMaxLength = 160;
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    if (text.size() > kMaxLength) text = text.substr(0, kMaxLength) + "...";
+    return text;
+}
+
+// Appended piecewise: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.
+std::string quoted(const fs::path& path) {
+    std::string text(1, '"');
+    text.append(path.string()).push_back('"');
+    return text;
+}
 
 bool pathExists(const fs::path& path) {
     std::error_code ec;
@@ -120,7 +135,7 @@ fs::path asideName(const fs::path& file) {
     for (int n = 1; pathExists(candidate) || pathExists(withSuffix(candidate, "-wal")) ||
                     pathExists(withSuffix(candidate, "-shm"));
          ++n) {
-        candidate = withSuffix(base, "-" + std::to_string(n));
+        candidate = withSuffix(withSuffix(base, "-"), std::to_string(n));
     }
     return candidate;
 }
@@ -181,6 +196,19 @@ struct Store::Impl {
         return rc == SQLITE_OK;
     }
 
+    bool prepareAll() {
+        return prepare(selectValue, "SELECT int_value, text_value FROM entries WHERE key = ?1") &&
+               prepare(selectExists, "SELECT 1 FROM entries WHERE key = ?1") &&
+               prepare(upsertInt,
+                       "INSERT INTO entries(key, int_value, text_value) VALUES(?1, ?2, NULL) "
+                       "ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value, text_value = NULL") &&
+               prepare(upsertText,
+                       "INSERT INTO entries(key, int_value, text_value) VALUES(?1, NULL, ?2) "
+                       "ON CONFLICT(key) DO UPDATE SET int_value = NULL, text_value = excluded.text_value") &&
+               prepare(deleteEntry, "DELETE FROM entries WHERE key = ?1") &&
+               prepare(selectAll, "SELECT key, int_value, text_value FROM entries ORDER BY key");
+    }
+
     bool finishWrite(const StatementUse& use, std::string_view key) {
         const int rc = sqlite3_step(use.get());
         if (rc == SQLITE_DONE) return true;
@@ -207,6 +235,9 @@ std::unique_ptr<Store::Impl> Store::Impl::connect(const fs::path& file, Failure&
         return nullptr;
     };
     if (rc != SQLITE_OK) return fail(rc);
+    // While the file is only being probed, closing must not fold or delete a log that may hold
+    // the last writes of a damaged database: it is moved aside with the database instead.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (sqlite3_db_readonly(db, "main") == 1) {
@@ -233,6 +264,26 @@ std::unique_ptr<Store::Impl> Store::Impl::connect(const fs::path& file, Failure&
         return code;
     };
 
+    // Everything up to the switch to WAL only reads, so a file found unusable is moved aside
+    // exactly as it was found.
+    std::string check;
+    if (rc = queryText("PRAGMA quick_check", check); rc != SQLITE_OK) return fail(rc);
+    if (check != "ok") {
+        failure.reason = "integrity check failed: " + oneLine(check);
+        return nullptr;
+    }
+    std::string tables;
+    if (rc = queryText("SELECT count(*) FROM sqlite_schema WHERE name = 'entries'", tables); rc != SQLITE_OK) {
+        return fail(rc);
+    }
+    const bool hasTable = tables != "0";
+    // A table of the right name but the wrong shape shows up here: the statements will not
+    // compile against it.
+    if (hasTable && !impl->prepareAll()) {
+        failure.reason = std::string("unusable table layout: ") + sqlite3_errmsg(db);
+        return nullptr;
+    }
+
     std::string mode;
     if (rc = queryText("PRAGMA journal_mode=WAL", mode); rc != SQLITE_OK) return fail(rc);
     if (mode != "wal") {
@@ -244,30 +295,13 @@ std::unique_ptr<Store::Impl> Store::Impl::connect(const fs::path& file, Failure&
         rc != SQLITE_OK) {
         return fail(rc);
     }
-    std::string check;
-    if (rc = queryText("PRAGMA quick_check", check); rc != SQLITE_OK) return fail(rc);
-    if (check != "ok") {
-        failure.reason = "integrity check failed: " + check;
-        return nullptr;
-    }
-    if (rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr); rc != SQLITE_OK) return fail(rc);
-
-    // A table of the right name but the wrong shape shows up here, when a statement will not
-    // compile against it.
-    const bool prepared =
-        impl->prepare(impl->selectValue, "SELECT int_value, text_value FROM entries WHERE key = ?1") &&
-        impl->prepare(impl->selectExists, "SELECT 1 FROM entries WHERE key = ?1") &&
-        impl->prepare(impl->upsertInt,
-                      "INSERT INTO entries(key, int_value, text_value) VALUES(?1, ?2, NULL) "
-                      "ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value, text_value = NULL") &&
-        impl->prepare(impl->upsertText,
-                      "INSERT INTO entries(key, int_value, text_value) VALUES(?1, NULL, ?2) "
-                      "ON CONFLICT(key) DO UPDATE SET int_value = NULL, text_value = excluded.text_value") &&
-        impl->prepare(impl->deleteEntry, "DELETE FROM entries WHERE key = ?1") &&
-        impl->prepare(impl->selectAll, "SELECT key, int_value, text_value FROM entries ORDER BY key");
-    if (!prepared) {
-        failure.reason = std::string("unusable table layout: ") + sqlite3_errmsg(db);
-        return nullptr;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (!hasTable) {
+        if (rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr); rc != SQLITE_OK) return fail(rc);
+        if (!impl->prepareAll()) {
+            failure.reason = std::string("could not prepare statements: ") + sqlite3_errmsg(db);
+            return nullptr;
+        }
     }
     return impl;
 }

@@ -5,6 +5,10 @@
 // quit), so a write never pays for one. A database that cannot be read is moved aside and a
 // fresh one starts. Depends on: sqlite3 only (kept out of this header).
 //
+// File format: one table, entries(key TEXT PRIMARY KEY, int_value INTEGER, text_value TEXT),
+// exactly one value column set per row. A file that cannot be used is renamed to
+// "<file>.corrupt-YYYYMMDD-HHMMSS" (its -wal/-shm files alongside), never deleted.
+//
 // One Store is used from one thread. Another process (the `cubetrail store` command) may open
 // the same file at the same time; each read goes to the database, so its writes are seen.
 #pragma once

@@ -21,7 +21,7 @@ constexpr int kKillAfter = 3000;
     auto store = eng::Store::open(file, nullptr);
     if (!store) _exit(3);
     for (int i = 0; i < kWrites; ++i) {
-        if (!store->setInt("w" + std::to_string(i), i)) _exit(4);
+        if (!store->setInt(storetest::numberedKey("w", i), i)) _exit(4);
         if (write(ackFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(5);
     }
     _exit(0);
@@ -57,14 +57,16 @@ TEST(StoreCrashTest, EveryAcknowledgedWriteSurvivesSigkill) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
         << "child failed with status " << status;
-    if (WIFSIGNALED(status)) EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    if (WIFSIGNALED(status)) {
+        EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    }
     ASSERT_GE(acknowledged, kKillAfter);
 
     auto store = eng::Store::open(file, [](std::string_view line) { ADD_FAILURE() << line; });
     ASSERT_NE(store, nullptr);
     int missing = 0;
     for (int i = 0; i < acknowledged; ++i) {
-        if (store->getInt("w" + std::to_string(i), -1) != i) ++missing;
+        if (store->getInt(storetest::numberedKey("w", i), -1) != i) ++missing;
     }
     EXPECT_EQ(missing, 0) << "of " << acknowledged << " acknowledged writes";
 }

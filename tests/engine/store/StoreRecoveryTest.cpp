@@ -113,7 +113,7 @@ const BadFileCase kBadFiles[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(BadFiles, StoreRecoveryTest, ::testing::ValuesIn(kBadFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 class StoreOpenTest : public StoreRecoveryTest {};
 

@@ -153,7 +153,7 @@ TEST_F(StoreTest, SecondConnectionSeesWritesAtOnce) {
 }
 
 TEST_F(StoreTest, CheckpointEmptiesTheLog) {
-    for (int i = 0; i < 50; ++i) store_->setInt("k" + std::to_string(i), i);
+    for (int i = 0; i < 50; ++i) store_->setInt(storetest::numberedKey("k", i), i);
     const auto wal = std::filesystem::path(file_.string() + "-wal");
     ASSERT_TRUE(std::filesystem::exists(wal));
     EXPECT_GT(std::filesystem::file_size(wal), 0u);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <system_error>
 #include <string>
 #include <string_view>
 
@@ -31,14 +31,26 @@ private:
     std::filesystem::path path_;
 };
 
+// "w" + std::to_string(i) trips a false GCC 12 -Wrestrict warning at -O3; append instead.
+inline std::string numberedKey(std::string_view prefix, int index) {
+    std::string key(prefix);
+    key += std::to_string(index);
+    return key;
+}
+
 inline void writeFile(const std::filesystem::path& file, std::string_view bytes) {
     std::ofstream stream(file, std::ios::binary | std::ios::trunc);
     stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::string readFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return {};
+    std::string bytes(size, '\0');
     std::ifstream stream(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    stream.read(bytes.data(), static_cast<std::streamsize>(size));
+    return bytes;
 }
 
 }  // namespace storetest

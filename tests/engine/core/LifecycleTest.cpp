@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "engine/core/Engine.h"
+
+namespace eng {
+namespace {
+
+using testing::Journal;
+using testing::Probe;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void loadScene(const std::function<void(Scene&)>& build) {
+        engine.setSceneBuilder(build);
+        engine.loadSceneNow("Probe");
+    }
+    Engine engine;
+    Journal journal;
+};
+
+TEST_F(LifecycleTest, CreationSetUpsOfASceneRunBeforeAnyStart) {
+    loadScene([&](Scene& s) {
+        SceneObject* a = s.createObject("A");
+        a->addComponent<Probe>(journal, "a1");
+        a->addComponent<Probe>(journal, "a2");
+        SceneObject* b = s.createObject("B", a);
+        b->addComponent<Probe>(journal, "b");
+        s.finishBuilding(*a);
+    });
+    engine.runFrame(kDt);
+    auto at = [&](const char* l) { return journal.indexOf(l); };
+    EXPECT_LT(at("a1:awake"), at("a2:awake"));
+    EXPECT_LT(at("a2:awake"), at("b:awake"));
+    EXPECT_LT(at("b:awake"), at("a1:start"));
+    EXPECT_LT(at("a1:start"), at("a2:start"));
+    EXPECT_LT(at("b:start"), at("a1:update"));
+    EXPECT_EQ(journal.count("a1:start"), 1);
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsSetUpOnFirstActivationOnly) {
+    SceneObject* hidden = nullptr;
+    loadScene([&](Scene& s) {
+        hidden = s.createObject("Hidden");
+        hidden->setActive(false);
+        hidden->addComponent<Probe>(journal, "h");
+        s.finishBuilding(*hidden);
+    });
+    engine.runFrame(kDt);
+    EXPECT_EQ(journal.count("h:awake"), 0);
+    hidden->setActive(true);
+    EXPECT_EQ(journal.count("h:awake"), 1);
+    engine.runFrame(kDt);
+    hidden->setActive(false);
+    hidden->setActive(true);
+    engine.runFrame(kDt);
+    EXPECT_EQ(journal.count("h:awake"), 1);
+    EXPECT_EQ(journal.count("h:start"), 1);
+    EXPECT_EQ(journal.count("h:enable"), 2);
+    EXPECT_EQ(journal.count("h:disable"), 1);
+}
+
+TEST_F(LifecycleTest, ChildOfInactiveParentGetsNoCalls) {
+    SceneObject* parent = nullptr;
+    loadScene([&](Scene& s) {
+        parent = s.createObject("Parent");
+        SceneObject* child = s.createObject("Child", parent);
+        child->addComponent<Probe>(journal, "c");
+        parent->setActive(false);
+        s.finishBuilding(*parent);
+    });
+    engine.runFrame(kDt);
+    EXPECT_TRUE(journal.lines.empty());
+    EXPECT_EQ(engine.activeScene()->find("Child"), nullptr);
+    parent->setActive(true);
+    engine.runFrame(kDt);
+    EXPECT_EQ(journal.count("c:update"), 1);
+}
+
+TEST_F(LifecycleTest, DestroyedObjectTestsAsGoneAtOnceAndIsFreedAtFrameEnd) {
+    SceneObject* obj = nullptr;
+    loadScene([&](Scene& s) {
+        obj = s.spawn("Doomed");
+        obj->addComponent<Probe>(journal, "d");
+        s.spawn("Child", obj);
+    });
+    Ref<SceneObject> ref(obj);
+    Ref<Probe> probe(obj->getComponent<Probe>());
+    engine.runFrame(kDt);
+    engine.activeScene()->destroy(obj);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(probe);
+    EXPECT_EQ(engine.activeScene()->find("Child"), nullptr);
+    EXPECT_EQ(journal.count("d:destroy"), 1);
+    engine.runFrame(kDt);
+    EXPECT_EQ(journal.count("d:update"), 1);  // only the frame before
+    EXPECT_TRUE(engine.activeScene()->objects().empty());
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsItsTime) {
+    SceneObject* obj = nullptr;
+    loadScene([&](Scene& s) { obj = s.spawn("Effect"); });
+    Ref<SceneObject> ref(obj);
+    engine.activeScene()->destroy(obj, 0.1f);
+    for (int i = 0; i < 5; ++i) engine.runFrame(kDt);
+    EXPECT_TRUE(ref);
+    for (int i = 0; i < 2; ++i) engine.runFrame(kDt);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, ComponentAddedAtRunTimeIsSetUpAndRemovable) {
+    SceneObject* obj = nullptr;
+    loadScene([&](Scene& s) { obj = s.spawn("Host"); });
+    auto* probe = obj->addComponent<Probe>(journal, "p");
+    EXPECT_EQ(journal.count("p:awake"), 1);
+    engine.runFrame(kDt);
+    EXPECT_EQ(obj->getComponent<Probe>(), probe);
+    Ref<Probe> ref(probe);
+    obj->removeComponent(probe);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(obj->getComponent<Probe>(), nullptr);
+    engine.runFrame(kDt);
+    EXPECT_EQ(journal.count("p:update"), 1);
+    EXPECT_EQ(journal.count("p:destroy"), 1);
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowAccumulatedTime) {
+    loadScene([&](Scene& s) { s.spawn("F")->addComponent<Probe>(journal, "f"); });
+    for (int i = 0; i < 60; ++i) engine.runFrame(kDt);
+    EXPECT_EQ(journal.count("f:fixed"), 50);
+}
+
+TEST_F(LifecycleTest, SceneLoadTakesEffectAtFrameEndAndQuitNotifiesOnce) {
+    engine.setSceneBuilder([&](Scene& s) { s.spawn(s.name())->addComponent<Probe>(journal, s.name()); });
+    engine.loadSceneNow("First");
+    engine.runFrame(kDt);
+    engine.loadScene("Second");
+    EXPECT_EQ(engine.activeSceneName(), "First");
+    engine.runFrame(kDt);
+    EXPECT_EQ(engine.activeSceneName(), "Second");
+    EXPECT_EQ(journal.count("First:destroy"), 1);
+    engine.requestQuit();
+    engine.runFrame(kDt);
+    engine.quit();
+    EXPECT_EQ(journal.count("Second:quit"), 1);
+    EXPECT_TRUE(engine.hasQuit());
+}
+
+TEST_F(LifecycleTest, FindByNamePathAndTag) {
+    loadScene([&](Scene& s) {
+        SceneObject* player = s.spawn("Player");
+        SceneObject* cubes = s.spawn("Cubes", player);
+        cubes->setTag("Stack");
+        s.spawn("Cube", cubes);
+    });
+    Scene& s = *engine.activeScene();
+    ASSERT_NE(s.find("Player/Cubes/Cube"), nullptr);
+    EXPECT_EQ(s.find("Player/Cubes"), s.findWithTag("Stack"));
+    EXPECT_EQ(s.find("Player/Nope"), nullptr);
+    EXPECT_EQ(s.findAllWithTag("Stack").size(), 1u);
+}
+
+}  // namespace
+}  // namespace eng

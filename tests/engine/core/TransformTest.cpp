@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtx/string_cast.hpp>
+
+#include "engine/core/Engine.h"
+
+namespace eng {
+namespace {
+
+void expectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    EXPECT_LT(glm::length(a - b), eps) << glm::to_string(a) << " vs " << glm::to_string(b);
+}
+
+class TransformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.loadSceneNow("T");
+        scene = engine.activeScene();
+    }
+    Engine engine;
+    Scene* scene = nullptr;
+};
+
+TEST_F(TransformTest, EulerRoundTripsWithYUp) {
+    struct Case { glm::vec3 euler; };
+    for (glm::vec3 e : {glm::vec3(0, 90, 0), glm::vec3(30, 45, 10), glm::vec3(10, 270, 350), glm::vec3(0, 0, 0)}) {
+        glm::vec3 back = eulerFromQuat(quatFromEuler(e));
+        glm::quat a = quatFromEuler(e), b = quatFromEuler(back);
+        EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f) << glm::to_string(e) << " -> " << glm::to_string(back);
+    }
+    // A quarter turn about y takes forward (+z) to +x.
+    expectNear(quatFromEuler({0, 90, 0}) * glm::vec3(0, 0, 1), {1, 0, 0});
+    expectNear(eulerFromQuat(quatFromEuler({0, 90, 0})), {0, 90, 0});
+}
+
+TEST_F(TransformTest, WorldAndLocalComposeThroughParents) {
+    SceneObject* parent = scene->spawn("P");
+    SceneObject* child = scene->spawn("C", parent);
+    parent->transform().setPosition({10, 0, 0});
+    parent->transform().setEulerAngles({0, 90, 0});
+    parent->transform().setLocalScale({2, 2, 2});
+    child->transform().setLocalPosition({0, 0, 1});
+    expectNear(child->transform().position(), {12, 0, 0});
+    expectNear(parent->transform().inverseTransformPoint({12, 0, 0}), {0, 0, 1});
+    child->transform().setPosition({10, 4, 0});
+    expectNear(child->transform().localPosition(), {0, 2, 0});
+    expectNear(child->transform().forward(), {1, 0, 0});
+}
+
+TEST_F(TransformTest, DetachKeepsWorldPlacement) {
+    SceneObject* parent = scene->spawn("P");
+    SceneObject* child = scene->spawn("C", parent);
+    parent->transform().setPosition({1, 2, 3});
+    parent->transform().setEulerAngles({0, 45, 0});
+    child->transform().setLocalPosition({0, 1, 1});
+    glm::vec3 before = child->transform().position();
+    glm::quat rotBefore = child->transform().rotation();
+    child->transform().setParent(nullptr);
+    expectNear(child->transform().position(), before);
+    EXPECT_NEAR(std::abs(glm::dot(child->transform().rotation(), rotBefore)), 1.0f, 1e-5f);
+    EXPECT_EQ(parent->transform().childCount(), 0u);
+}
+
+TEST_F(TransformTest, ChildOrderAndSiblingMoves) {
+    SceneObject* parent = scene->spawn("P");
+    SceneObject* a = scene->spawn("A", parent);
+    SceneObject* b = scene->spawn("B", parent);
+    SceneObject* c = scene->spawn("C", parent);
+    EXPECT_EQ(parent->transform().child(1), &b->transform());
+    c->transform().setAsFirstSibling();
+    EXPECT_EQ(parent->transform().child(0), &c->transform());
+    EXPECT_EQ(parent->transform().child(1), &a->transform());
+    EXPECT_EQ(parent->transform().child(5), nullptr);
+    // A parent inside one's own subtree is refused.
+    parent->transform().setParent(&a->transform());
+    EXPECT_EQ(parent->transform().parent(), nullptr);
+}
+
+TEST_F(TransformTest, TranslateAndRotateAround) {
+    SceneObject* o = scene->spawn("O");
+    o->transform().setEulerAngles({0, 90, 0});
+    o->transform().translate({0, 0, 2});
+    expectNear(o->transform().position(), {2, 0, 0});
+    o->transform().translate({0, 0, 2}, Space::World);
+    expectNear(o->transform().position(), {2, 0, 2});
+    o->transform().setPosition({1, 0, 0});
+    o->transform().rotateAround({0, 0, 0}, {0, 1, 0}, 90);
+    expectNear(o->transform().position(), {0, 0, -1});
+    expectNear(o->transform().eulerAngles(), {0, 180, 0}, 1e-3f);
+}
+
+TEST_F(TransformTest, ReparentingUnderInactiveParentDeactivates) {
+    SceneObject* hidden = scene->spawn("H");
+    hidden->setActive(false);
+    SceneObject* o = scene->spawn("O");
+    o->transform().setParent(&hidden->transform());
+    EXPECT_FALSE(o->activeInHierarchy());
+    o->transform().setParent(nullptr);
+    EXPECT_TRUE(o->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace eng
