@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the release game and starts it; extra arguments go to the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake --preset release
+cmake --build --preset release -j "$(nproc)" --target cubetrail
+exec build/release/src/app/cubetrail "$@"

@@ -1,0 +1,29 @@
+// cubetrail: the command line, dispatched to play, store or validate.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "app/StoreCommand.h"
+#include "app/Validate.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = app::parseCommandLine(args);
+    if (auto* error = std::get_if<app::ParseError>(&parsed)) {
+        std::cerr << "cubetrail: " << error->message << "\n";
+        return 2;
+    }
+    const auto& options = std::get<app::LaunchOptions>(parsed);
+    switch (options.command) {
+        case app::Command::Help: std::cout << app::usageText(); return 0;
+        case app::Command::Version: std::cout << "cubetrail " << CUBETRAIL_VERSION << "\n"; return 0;
+        case app::Command::Store:
+            return app::runStoreCommand(options.storeArgs, app::resolveDataDir(options.dataDir) / "store.db", std::cout,
+                                        std::cerr);
+        case app::Command::Validate: return app::runValidate(options, argv[0], std::cout);
+        case app::Command::Play: break;
+    }
+    return app::runGame(options, argv[0]);
+}
