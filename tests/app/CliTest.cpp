@@ -1,0 +1,116 @@
+// End-to-end runs of the cubetrail binary through its command line.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+ProcessResult cubetrail(const std::string& args) {
+    std::string command = std::string(CUBETRAIL_BINARY) + " " + args + " 2>&1";
+    ProcessResult run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::vector<nlohmann::json> readTrace(const fs::path& file) {
+    std::vector<nlohmann::json> events;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
+    return events;
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("cubetrail-cli-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string dataDir() const { return " --data-dir " + (dir / "data").string(); }
+    fs::path dir;
+};
+
+TEST_F(CliTest, TimedSequenceLogsAtFrameThirtyAndQuitIsNotified) {
+    fs::path trace = dir / "t.jsonl";
+    ProcessResult run = cubetrail("--headless --content " + std::string(CUBETRAIL_TEST_SCENES) +
+                        "/timer --scene Timer --dt 0.0166667 --frames 60 --trace " + trace.string() + dataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto events = readTrace(trace);
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events.front()["ev"], "scene");
+    EXPECT_EQ(events.front()["name"], "Timer");
+    EXPECT_EQ(events.back()["ev"], "quit");
+    long long loggedAt = -1;
+    bool quitNotified = false;
+    for (const auto& e : events) {
+        if (e["ev"] == "log" && e["text"] == "half a second") loggedAt = e["frame"];
+        if (e["ev"] == "log" && e["text"] == "quit notified") quitNotified = true;
+    }
+    EXPECT_NEAR(static_cast<double>(loggedAt), 30.0, 1.0);
+    EXPECT_TRUE(quitNotified);
+}
+
+TEST_F(CliTest, StoreCommandsRoundTrip) {
+    EXPECT_EQ(cubetrail("store set Gem 5" + dataDir()).exitCode, 0);
+    ProcessResult get = cubetrail("store get Gem" + dataDir());
+    EXPECT_EQ(get.exitCode, 0);
+    EXPECT_EQ(get.output, "5\n");
+    EXPECT_EQ(cubetrail("store get Nothing" + dataDir()).exitCode, 1);
+}
+
+TEST_F(CliTest, GarbageStoreIsMovedAsideAndTheGameStarts) {
+    fs::create_directories(dir / "data");
+    {
+        std::ofstream garbage(dir / "data" / "store.db", std::ios::binary);
+        for (int i = 0; i < 4096; ++i) garbage.put(static_cast<char>((i * 7919) & 0xff));
+    }
+    ProcessResult run = cubetrail("--headless --content " + std::string(CUBETRAIL_TEST_SCENES) + "/timer --scene Timer --frames 2" +
+                        dataDir());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    int asideCount = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "data"))
+        asideCount += entry.path().filename().string().find("store.db.corrupt-") == 0;
+    EXPECT_EQ(asideCount, 1);
+    EXPECT_NE(run.output.find("store"), std::string::npos);
+}
+
+TEST_F(CliTest, BadCommandLineExitsTwoNamingTheFlag) {
+    for (const char* args : {"--frames nine", "--wobble", "--ads sometimes"}) {
+        ProcessResult run = cubetrail(args);
+        EXPECT_EQ(run.exitCode, 2) << args;
+        std::string flag = std::string(args).substr(0, std::string(args).find(' '));
+        EXPECT_NE(run.output.find(flag), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(CliTest, UnknownSceneIsAContentErrorNotACrash) {
+    ProcessResult run = cubetrail("--headless --content " + std::string(CUBETRAIL_TEST_SCENES) + "/timer --scene Nowhere --frames 1" +
+                        dataDir());
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_NE(run.output.find("Nowhere"), std::string::npos) << run.output;
+}
+
+}  // namespace

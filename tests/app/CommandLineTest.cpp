@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace app {
+namespace {
+
+LaunchOptions parseOk(const std::vector<std::string>& args) {
+    auto parsed = parseCommandLine(args);
+    if (auto* e = std::get_if<ParseError>(&parsed)) ADD_FAILURE() << e->message;
+    return std::get_if<LaunchOptions>(&parsed) ? std::get<LaunchOptions>(parsed) : LaunchOptions{};
+}
+
+TEST(CommandLineTest, ReadsEveryPlayOption) {
+    LaunchOptions o = parseOk({"--headless", "--data-dir", "/tmp/d", "--scene", "HLevel1", "--frames", "60", "--dt",
+                               "0.0166667", "--seed", "7", "--cohort", "ShorterLevel", "--ads", "abort", "--now",
+                               "2026-12-23T10:00:00", "--input", "in.txt", "--trace", "t.jsonl", "--log", "l.txt",
+                               "--screenshot", "5:a.png", "--screenshot", "9:b.png", "--size", "360x640", "--autoplay"});
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.scene, "HLevel1");
+    EXPECT_EQ(o.frames, 60);
+    EXPECT_NEAR(*o.dt, 0.0166667f, 1e-7f);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.cohort, "ShorterLevel");
+    EXPECT_EQ(o.ads, AdMode::Abort);
+    ASSERT_TRUE(o.nowTicks);
+    ASSERT_EQ(o.screenshots.size(), 2u);
+    EXPECT_EQ(o.screenshots[1].frame, 9);
+    EXPECT_EQ(o.screenshots[1].file, "b.png");
+    EXPECT_EQ(o.width, 360);
+    EXPECT_EQ(o.height, 640);
+    EXPECT_TRUE(o.autoplay);
+}
+
+TEST(CommandLineTest, StoreAndValidateTakeTheirOwnWords) {
+    LaunchOptions s = parseOk({"store", "set", "Gem", "-5", "--data-dir", "/tmp/x"});
+    EXPECT_EQ(s.command, Command::Store);
+    EXPECT_EQ(s.storeArgs, (std::vector<std::string>{"set", "Gem", "-5"}));
+    EXPECT_EQ(s.dataDir, "/tmp/x");
+    LaunchOptions v = parseOk({"validate", "--content", "/c"});
+    EXPECT_EQ(v.command, Command::Validate);
+    EXPECT_EQ(v.contentDir, "/c");
+}
+
+TEST(CommandLineTest, BadArgumentsNameTheFlag) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string flag;
+    };
+    const Case cases[] = {
+        {{"--frames"}, "--frames"},
+        {{"--frames", "ten"}, "--frames"},
+        {{"--frames", "-1"}, "--frames"},
+        {{"--dt", "0"}, "--dt"},
+        {{"--dt", "fast"}, "--dt"},
+        {{"--seed", "x"}, "--seed"},
+        {{"--ads", "maybe"}, "--ads"},
+        {{"--now", "2026-02-30T00:00:00"}, "--now"},
+        {{"--size", "720"}, "--size"},
+        {{"--size", "0x10"}, "--size"},
+        {{"--screenshot", "five:a.png"}, "--screenshot"},
+        {{"--screenshot", "5:"}, "--screenshot"},
+        {{"--bogus"}, "--bogus"},
+        {{"--cohort", "A", "--no-cohort"}, "--cohort"},
+        {{"validate", "--frames", "3"}, "--frames"},
+    };
+    for (const auto& c : cases) {
+        auto parsed = parseCommandLine(c.args);
+        auto* error = std::get_if<ParseError>(&parsed);
+        ASSERT_NE(error, nullptr) << c.args[0];
+        EXPECT_NE(error->message.find(c.flag), std::string::npos) << error->message;
+    }
+}
+
+TEST(CommandLineTest, DataDirFallsBackToXdgThenHome) {
+    EXPECT_EQ(resolveDataDir(std::filesystem::path("/given")), "/given");
+    setenv("XDG_DATA_HOME", "/xdg", 1);
+    EXPECT_EQ(resolveDataDir(std::nullopt), "/xdg/cubetrail");
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", "/home/p", 1);
+    EXPECT_EQ(resolveDataDir(std::nullopt), "/home/p/.local/share/cubetrail");
+}
+
+}  // namespace
+}  // namespace app
