@@ -1,0 +1,91 @@
+// Vibration: the installed backend (an engine system) and the SDL game-controller rumble.
+#include "engine/platform/Vibration.h"
+
+#include <SDL.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/System.h"
+
+namespace eng {
+
+namespace {
+
+class VibrationBackend;
+
+// The one mutable static the game's static call needs: the backend of the running engine.
+VibrationBackend* current = nullptr;
+
+class VibrationBackend final : public System {
+public:
+    explicit VibrationBackend(Engine& engine) : engine_(engine) {}
+    ~VibrationBackend() override {
+        if (current == this) current = nullptr;
+    }
+
+    void setRumble(std::unique_ptr<Rumble> rumble) { rumble_ = std::move(rumble); }
+
+    void pulse(int milliseconds) {
+        engine_.trace().event("vibrate", {{"ms", milliseconds}});
+        if (rumble_) rumble_->pulse(milliseconds);
+    }
+
+private:
+    Engine& engine_;
+    std::unique_ptr<Rumble> rumble_;
+};
+
+class ControllerRumble final : public Rumble {
+public:
+    ControllerRumble() : ready_(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {}
+    ~ControllerRumble() override {
+        if (controller_) SDL_GameControllerClose(controller_);
+        if (ready_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    ControllerRumble(const ControllerRumble&) = delete;
+    ControllerRumble& operator=(const ControllerRumble&) = delete;
+
+    void pulse(int milliseconds) override {
+        if (!ready_) return;
+        if (controller_ && !SDL_GameControllerGetAttached(controller_)) {
+            SDL_GameControllerClose(controller_);
+            controller_ = nullptr;
+        }
+        if (!controller_) controller_ = openFirst();
+        if (!controller_) return;
+        // Both motors: the phone's single motor is closest to low and high frequency together.
+        SDL_GameControllerRumble(controller_, 0xFFFF, 0xFFFF, static_cast<Uint32>(milliseconds));
+    }
+
+private:
+    static SDL_GameController* openFirst() {
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_IsGameController(i))
+                if (SDL_GameController* c = SDL_GameControllerOpen(i)) return c;
+        return nullptr;
+    }
+
+    bool ready_;
+    SDL_GameController* controller_ = nullptr;
+};
+
+}  // namespace
+
+void Vibration::vibrate(int milliseconds) {
+    if (milliseconds <= 0 || !current) return;
+    current->pulse(milliseconds);
+}
+
+void Vibration::install(Engine& engine, std::unique_ptr<Rumble> rumble) {
+    auto* backend = engine.find<VibrationBackend>();
+    if (!backend) backend = &engine.addSystem(std::make_unique<VibrationBackend>(engine));
+    backend->setRumble(std::move(rumble));
+    current = backend;
+}
+
+void Vibration::uninstall() { current = nullptr; }
+
+bool Vibration::installed() { return current != nullptr; }
+
+std::unique_ptr<Rumble> Vibration::controllerRumble() { return std::make_unique<ControllerRumble>(); }
+
+}  // namespace eng

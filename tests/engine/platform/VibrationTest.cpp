@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Vibration.h"
+
+namespace eng {
+namespace {
+
+class RecordingRumble : public Rumble {
+public:
+    explicit RecordingRumble(std::vector<int>& pulses) : pulses_(pulses) {}
+    void pulse(int milliseconds) override { pulses_.push_back(milliseconds); }
+
+private:
+    std::vector<int>& pulses_;
+};
+
+// An engine tracing to a scratch file; pulses() reads back the "ms" of every vibrate event.
+class TracedEngine {
+public:
+    TracedEngine() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "cubetrail-vibration-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+        dir_ = pattern;
+        engine.trace().open((dir_ / "trace.jsonl").string());
+    }
+    ~TracedEngine() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::vector<int> pulses() const {
+        std::vector<int> ms;
+        std::ifstream in(dir_ / "trace.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            auto j = nlohmann::json::parse(line);
+            if (j.at("ev") == "vibrate") ms.push_back(j.at("ms").get<int>());
+        }
+        return ms;
+    }
+    Engine engine;
+
+private:
+    std::filesystem::path dir_;
+};
+
+class VibrationTest : public ::testing::Test {
+protected:
+    void TearDown() override { Vibration::uninstall(); }
+};
+
+TEST_F(VibrationTest, PulsesReachTheTraceAndTheRumbleOfTheInstalledEngine) {
+    TracedEngine traced;
+    std::vector<int> shaken;
+    Vibration::install(traced.engine, std::make_unique<RecordingRumble>(shaken));
+    ASSERT_TRUE(Vibration::installed());
+    Vibration::vibrate(25);
+    Vibration::vibrate(0);   // no pulse at all
+    Vibration::vibrate(-5);
+    Vibration::vibrate(40);
+    EXPECT_EQ(traced.pulses(), (std::vector<int>{25, 40}));
+    EXPECT_EQ(shaken, (std::vector<int>{25, 40}));
+}
+
+TEST_F(VibrationTest, WithNothingInstalledAPulseDoesNothing) {
+    TracedEngine traced;
+    Vibration::vibrate(25);
+    std::vector<int> shaken;
+    Vibration::install(traced.engine, std::make_unique<RecordingRumble>(shaken));
+    Vibration::uninstall();
+    Vibration::vibrate(25);
+    EXPECT_TRUE(traced.pulses().empty());
+    EXPECT_TRUE(shaken.empty());
+}
+
+TEST_F(VibrationTest, ATraceOnlyBackendStillTraces) {
+    TracedEngine traced;
+    Vibration::install(traced.engine, nullptr);
+    Vibration::vibrate(25);
+    EXPECT_EQ(traced.pulses(), std::vector<int>{25});
+}
+
+TEST_F(VibrationTest, InstallingAgainReplacesAndAGoneEngineTakesItsBackendAlong) {
+    std::vector<int> first, second;
+    auto a = std::make_unique<TracedEngine>();
+    TracedEngine b;
+    Vibration::install(a->engine, std::make_unique<RecordingRumble>(first));
+    Vibration::install(a->engine, std::make_unique<RecordingRumble>(second));
+    Vibration::vibrate(10);
+    EXPECT_TRUE(first.empty());
+    EXPECT_EQ(second, std::vector<int>{10});
+
+    Vibration::install(b.engine, nullptr);
+    Vibration::vibrate(20);
+    EXPECT_EQ(a->pulses(), std::vector<int>{10});
+    EXPECT_EQ(b.pulses(), std::vector<int>{20});
+
+    // The current engine goes away: pulses stop rather than reach a dead engine.
+    Vibration::install(a->engine, nullptr);
+    a.reset();
+    EXPECT_FALSE(Vibration::installed());
+    Vibration::vibrate(30);
+    EXPECT_EQ(b.pulses(), std::vector<int>{20});
+}
+
+TEST_F(VibrationTest, ControllerRumbleWithoutAControllerShakesNothingQuietly) {
+    TracedEngine traced;
+    Vibration::install(traced.engine, Vibration::controllerRumble());
+    Vibration::vibrate(25);
+    Vibration::vibrate(25);
+    EXPECT_EQ(traced.pulses(), (std::vector<int>{25, 25}));
+}
+
+}  // namespace
+}  // namespace eng
