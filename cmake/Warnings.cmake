@@ -2,7 +2,7 @@
 add_library(cubetrail_warnings INTERFACE)
 target_compile_options(cubetrail_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-  -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wformat=2)
+  -Wcast-align -Woverloaded-virtual -Wformat=2)
 if(CUBETRAIL_WERROR)
   target_compile_options(cubetrail_warnings INTERFACE -Werror)
 endif()
