@@ -6,7 +6,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
   libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri
   libbullet-dev libopenal-dev libopenal1
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev python3
 )
 missing=()
 for p in "${packages[@]}"; do

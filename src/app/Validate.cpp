@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "app/ContentSetup.h"
-#include "app/Game.h"
+#include "app/ExitCodes.h"
 
 namespace app {
 

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/Game.h"
+#include "app/ExitCodes.h"
+#include "app/Launch.h"
 #include "app/StoreCommand.h"
 #include "app/Validate.h"
 
@@ -13,17 +14,19 @@ int main(int argc, char** argv) {
     auto parsed = app::parseCommandLine(args);
     if (auto* error = std::get_if<app::ParseError>(&parsed)) {
         std::cerr << "cubetrail: " << error->message << "\n";
-        return 2;
+        return app::kExitUsage;
     }
     const auto& options = std::get<app::LaunchOptions>(parsed);
     switch (options.command) {
-        case app::Command::Help: std::cout << app::usageText(); return 0;
-        case app::Command::Version: std::cout << "cubetrail " << CUBETRAIL_VERSION << "\n"; return 0;
+        case app::Command::Help: std::cout << app::usageText(); return app::kExitOk;
+        case app::Command::Version: std::cout << "cubetrail " << CUBETRAIL_VERSION << "\n"; return app::kExitOk;
         case app::Command::Store:
             return app::runStoreCommand(options.storeArgs, app::resolveDataDir(options.dataDir) / "store.db", std::cout,
                                         std::cerr);
         case app::Command::Validate: return app::runValidate(options, argv[0], std::cout);
         case app::Command::Play: break;
     }
-    return app::runGame(options, argv[0]);
+    auto opened = app::Launch::open(options, argv[0], std::cerr);
+    if (auto* code = std::get_if<int>(&opened)) return *code;
+    return std::get<std::unique_ptr<app::Launch>>(opened)->run();
 }

@@ -16,6 +16,21 @@ void Trace::event(std::string_view ev, const nlohmann::json& fields) {
     line["frame"] = frame_;
     line["ev"] = ev;
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    if (!holdUntil_.empty()) {
+        if (ev != holdUntil_) {
+            held_.push_back(std::move(line));
+            return;
+        }
+        holdUntil_.clear();
+        write(line);
+        for (const auto& h : held_) write(h);
+        held_.clear();
+        return;
+    }
+    write(line);
+}
+
+void Trace::write(const nlohmann::ordered_json& line) {
     *out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out_->flush();
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -22,9 +23,17 @@ public:
     // Writes {"frame":F,"ev":EV, ...fields}. Each line is flushed so a killed process keeps it.
     void event(std::string_view ev, const nlohmann::json& fields = nlohmann::json::object());
 
+    // Keeps events back until the first event of kind `ev` has been written, then writes them
+    // after it: start-up lines logged before the first scene follow its "scene" event.
+    void holdUntilFirst(std::string ev) { holdUntil_ = std::move(ev); }
+
 private:
+    void write(const nlohmann::ordered_json& line);
+
     std::unique_ptr<std::ofstream> out_;
     long long frame_ = 0;
+    std::string holdUntil_;
+    std::vector<nlohmann::ordered_json> held_;
 };
 
 }  // namespace eng

@@ -1,0 +1,219 @@
+// Launch: wires one run together (content, log and trace, store, services, systems, first scene)
+// and hands the frame loop to the platform layer.
+#include "app/Launch.h"
+
+#include <fstream>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/ContentSetup.h"
+#include "app/ExitCodes.h"
+#include "app/ServicesLaunch.h"
+#include "app/StoreCheckpoint.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/LocalTime.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/Pointer.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/AppLoop.h"
+#include "engine/platform/Vibration.h"
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
+#include "engine/store/Store.h"
+#include "engine/ui/UiSystem.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kStoreFileName = "store.db";
+constexpr const char* kDefaultFont = "fonts/DejaVuSans.ttf";
+
+// The scene a launch starts in: --scene, else the content's "firstScene", else "Splash".
+std::string firstScene(const LaunchOptions& options, const std::filesystem::path& contentRoot) {
+    if (options.scene) return *options.scene;
+    std::ifstream in(contentRoot / "game.json");
+    if (in) {
+        auto settings = nlohmann::json::parse(in, nullptr, false);
+        if (settings.is_object() && settings.value("firstScene", nlohmann::json()).is_string())
+            return settings["firstScene"].get<std::string>();
+    }
+    return "Splash";
+}
+
+nlohmann::json storeValueJson(const eng::StoreValue& value) {
+    if (const auto* number = std::get_if<std::int32_t>(&value)) return *number;
+    return std::get<std::string>(value);
+}
+
+struct VibrationLaunch {
+    VibrationLaunch(eng::Engine& engine, bool headless) {
+        eng::Vibration::install(engine, headless ? nullptr : eng::Vibration::controllerRumble());
+    }
+    ~VibrationLaunch() { eng::Vibration::uninstall(); }
+    VibrationLaunch(const VibrationLaunch&) = delete;
+    VibrationLaunch& operator=(const VibrationLaunch&) = delete;
+};
+
+}  // namespace
+
+// Declared in the order of their lifetimes: what is declared first goes last, so the scene's
+// components never outlive the store, the log or the content they use.
+struct Launch::State {
+    LaunchOptions options;
+    std::unique_ptr<ContentSetup> content;
+    std::ofstream logFile;
+    std::unique_ptr<eng::Store> store;
+    std::optional<eng::InputScript> script;
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<VibrationLaunch> vibration;
+    std::unique_ptr<ServicesLaunch> services;
+    std::function<void(long long)> beforeFrame;
+};
+
+namespace {
+
+bool connectOutputs(Launch::State& s, std::ostream& err);
+bool openStore(Launch::State& s, std::ostream& err);
+void addSystems(Launch::State& s);
+
+}  // namespace
+
+std::variant<std::unique_ptr<Launch>, int> Launch::open(const LaunchOptions& options,
+                                                         const std::filesystem::path& executable,
+                                                         std::ostream& err) {
+    auto s = std::make_unique<State>();
+    s->options = options;
+    s->content = makeContentSetup(executable, options.contentDir);
+    if (!s->content) {
+        err << "cubetrail: no content folder found (use --content DIR)\n";
+        return kExitContent;
+    }
+    if (options.input) {
+        try {
+            s->script = eng::InputScript::load(options.input->string());
+        } catch (const std::exception& e) {
+            err << "cubetrail: --input: " << e.what() << "\n";
+            return kExitUsage;
+        }
+    }
+    s->engine = std::make_unique<eng::Engine>();
+    eng::Engine& engine = *s->engine;
+    if (!connectOutputs(*s, err)) return kExitUsage;
+    engine.random().reseed(options.seed.value_or(static_cast<std::uint64_t>(eng::localNowTicks())));
+    engine.setLaunchLocalTicks(options.nowTicks.value_or(eng::localNowTicks()));
+    if (!openStore(*s, err)) return kExitStore;
+    addSystems(*s);
+    engine.setSceneBuilder([content = s->content.get()](eng::Scene& scene) {
+        content->loader->buildScene(scene.name(), scene);
+    });
+    try {
+        engine.loadSceneNow(firstScene(options, s->content->root));
+    } catch (const eng::ContentError& error) {
+        err << error.what() << "\n";
+        return kExitContent;
+    }
+    return std::unique_ptr<Launch>(new Launch(std::move(s)));
+}
+
+namespace {
+
+// Log lines go to standard output, the --log file and the trace.
+bool connectOutputs(Launch::State& s, std::ostream& err) {
+    eng::Engine& engine = *s.engine;
+    if (s.options.trace && !engine.trace().open(s.options.trace->string())) {
+        err << "cubetrail: --trace: cannot write " << s.options.trace->string() << "\n";
+        return false;
+    }
+    engine.trace().holdUntilFirst("scene");
+    if (s.options.log) {
+        s.logFile.open(*s.options.log, std::ios::out | std::ios::trunc);
+        if (!s.logFile) {
+            err << "cubetrail: --log: cannot write " << s.options.log->string() << "\n";
+            return false;
+        }
+    }
+    std::ofstream* logFile = s.options.log ? &s.logFile : nullptr;
+    engine.log().addSink([logFile, &engine](std::string_view line) {
+        std::cout << line << "\n";
+        if (logFile) *logFile << line << std::endl;
+        engine.trace().event("log", {{"text", line}});
+    });
+    return true;
+}
+
+bool openStore(Launch::State& s, std::ostream& err) {
+    eng::Engine& engine = *s.engine;
+    const std::filesystem::path dataDir = resolveDataDir(s.options.dataDir);
+    const std::filesystem::path file = dataDir / kStoreFileName;
+    s.store = eng::Store::open(file, [&engine](std::string_view line) { engine.log().write(line); });
+    if (!s.store) {
+        err << "cubetrail: cannot open the save store at " << file.string() << "\n";
+        return false;
+    }
+    s.store->setWriteListener([&engine](std::string_view key, const eng::StoreValue& value) {
+        engine.trace().event("store", {{"key", key}, {"value", storeValueJson(value)}});
+    });
+    engine.provide<eng::Store>(s.store.get());
+    return true;
+}
+
+// Input first (the UI may take a press before the game sees it), physics, sound, the services,
+// and drawing last.
+void addSystems(Launch::State& s) {
+    eng::Engine& engine = *s.engine;
+    ContentSetup& content = *s.content;
+    engine.provide<eng::Assets>(content.assets.get());
+    auto font = content.assets->find<eng::Font>(kDefaultFont);
+    auto& pointer = engine.addSystem(std::make_unique<eng::Pointer>());
+    pointer.setRenderHeight(static_cast<float>(s.options.height));
+    auto& ui = engine.addSystem(std::make_unique<eng::UiSystem>(font));
+    ui.setScreenSize({s.options.width, s.options.height});
+    engine.addSystem(std::make_unique<eng::PhysicsWorld>());
+    engine.addSystem(std::make_unique<eng::AudioSystem>(engine, eng::AudioOptions{s.options.headless, {}}));
+    s.vibration = std::make_unique<VibrationLaunch>(engine, s.options.headless);
+    engine.addSystem(std::make_unique<StoreCheckpoint>(*s.store));
+    s.services = std::make_unique<ServicesLaunch>(s.options, engine, *s.store, content.root,
+                                                  resolveDataDir(s.options.dataDir));
+    auto& renderer = engine.addSystem(std::make_unique<eng::Renderer>());
+    renderer.setRenderSize({s.options.width, s.options.height});
+    renderer.setDefaultFont(font);
+}
+
+}  // namespace
+
+Launch::Launch(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+Launch::~Launch() = default;
+
+void Launch::setBeforeFrame(std::function<void(long long frame)> hook) { state_->beforeFrame = std::move(hook); }
+
+int Launch::run() {
+    State& s = *state_;
+    eng::AppConfig config;
+    config.headless = s.options.headless;
+    config.size = {s.options.width, s.options.height};
+    config.fullscreen = s.options.fullscreen;
+    config.fixedDt = s.options.dt;
+    for (const auto& shot : s.options.screenshots) config.screenshots.emplace_back(shot.frame, shot.file);
+    config.frames = s.options.frames;
+    config.beforeFrame = s.beforeFrame;
+    eng::Engine& engine = *s.engine;
+    auto onClick = [&engine](const std::string& name) {
+        if (auto* ui = engine.find<eng::UiSystem>(); ui && engine.activeScene()) ui->click(*engine.activeScene(), name);
+    };
+    try {
+        return eng::runApp(engine, config, s.script ? &*s.script : nullptr, onClick);
+    } catch (const eng::ContentError& error) {
+        std::cerr << error.what() << "\n";
+        return kExitContent;
+    }
+}
+
+eng::Engine& Launch::engine() { return *state_->engine; }
+eng::Store& Launch::store() { return *state_->store; }
+const std::filesystem::path& Launch::contentRoot() const { return state_->content->root; }
+
+}  // namespace app

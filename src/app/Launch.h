@@ -1,0 +1,53 @@
+// Launch: everything one run of the game needs, set up from the launch options, and its frame
+// loop. main() uses it, and so do the behaviour tests, which drive whole scenes in-process.
+//
+//   auto opened = app::Launch::open(options, argv[0], std::cerr);
+//   if (auto* code = std::get_if<int>(&opened)) return *code;
+//   return std::get<std::unique_ptr<app::Launch>>(opened)->run();
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <variant>
+
+#include "app/CommandLine.h"
+
+namespace eng {
+class Engine;
+class Store;
+}  // namespace eng
+
+namespace app {
+
+class Launch {
+public:
+    // Sets up content, log, trace, store, services and systems and loads the first scene. On
+    // failure it writes the reason to `err` and returns the exit code instead.
+    static std::variant<std::unique_ptr<Launch>, int> open(const LaunchOptions& options,
+                                                           const std::filesystem::path& executable,
+                                                           std::ostream& err);
+    ~Launch();
+    Launch(const Launch&) = delete;
+    Launch& operator=(const Launch&) = delete;
+
+    // Runs frames until a quit or the --frames count, ends through the quit notification and
+    // returns the exit code. The last scene stays loaded afterwards, for tests to look at.
+    int run();
+
+    // Called before each frame with its number (tests poke the game mid-run here).
+    void setBeforeFrame(std::function<void(long long frame)> hook);
+
+    eng::Engine& engine();
+    eng::Store& store();
+    const std::filesystem::path& contentRoot() const;
+
+    struct State;  // what the launch owns; opaque outside Launch.cpp
+
+private:
+    explicit Launch(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace app

@@ -1,0 +1,28 @@
+// ServicesLaunch: the publisher services behind the static facade, for one launch.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "engine/core/Engine.h"
+#include "engine/store/Store.h"
+#include "game/services/EngineServicesHost.h"
+#include "game/services/Services.h"
+
+namespace app {
+
+class ServicesLaunch {
+public:
+    ServicesLaunch(const LaunchOptions& options, eng::Engine& engine, eng::Store& store,
+                   const std::filesystem::path& contentRoot, const std::filesystem::path& dataDir);
+    ~ServicesLaunch();
+    ServicesLaunch(const ServicesLaunch&) = delete;
+    ServicesLaunch& operator=(const ServicesLaunch&) = delete;
+
+private:
+    game::EngineServicesHost host_;
+    std::unique_ptr<game::Services> services_;
+};
+
+}  // namespace app

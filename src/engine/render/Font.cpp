@@ -1,0 +1,237 @@
+// Font: baking the distance atlas with stb_truetype and laying out runs of text.
+#include "engine/render/Font.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+struct Font::Face {
+    stbtt_fontinfo info{};
+    float bakeScale = 1.0f;
+};
+
+namespace {
+
+constexpr int kAtlasWidth = 512;
+constexpr int kGap = 1;  // empty pixels between glyphs so linear filtering does not bleed
+constexpr unsigned char kOnEdge = 128;
+constexpr float kDistanceScale = static_cast<float>(kOnEdge) / static_cast<float>(Font::kSpread);
+
+bool baked(char32_t c) { return (c >= 32 && c <= 126) || (c >= 160 && c <= 255); }
+
+struct Bitmap {
+    char32_t codepoint = 0;
+    int width = 0, height = 0, xoff = 0, yoff = 0;
+    unsigned char* pixels = nullptr;
+};
+
+}  // namespace
+
+char32_t nextCodepoint(std::string_view s, std::size_t& at) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char lead = byte(at);
+    int extra = 0;
+    char32_t cp = 0;
+    if (lead < 0x80) {
+        ++at;
+        return lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = lead & 0x07;
+    } else {
+        ++at;
+        return 0xFFFD;
+    }
+    if (at + static_cast<std::size_t>(extra) >= s.size()) {
+        at = s.size();
+        return 0xFFFD;
+    }
+    for (int i = 1; i <= extra; ++i) {
+        unsigned char b = byte(at + static_cast<std::size_t>(i));
+        if ((b & 0xC0) != 0x80) {
+            at += static_cast<std::size_t>(i);
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    at += static_cast<std::size_t>(extra) + 1;
+    return cp;
+}
+
+std::shared_ptr<Font> Font::fromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path + ": cannot open font file");
+    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+    return fromMemory(std::move(data), path);
+}
+
+std::shared_ptr<Font> Font::fromMemory(std::vector<std::uint8_t> data, std::string name) {
+    std::shared_ptr<Font> font(new Font());
+    font->name_ = std::move(name);
+    font->data_ = std::move(data);
+    font->face_ = std::make_unique<Face>();
+    const unsigned char* bytes = font->data_.data();
+    int offset = font->data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(bytes, 0);
+    if (offset < 0 || !stbtt_InitFont(&font->face_->info, bytes, offset))
+        throw std::runtime_error(font->name_ + ": not a TrueType font");
+    font->bake();
+    return font;
+}
+
+Font::~Font() = default;
+
+void Font::bake() {
+    stbtt_fontinfo& info = face_->info;
+    face_->bakeScale = stbtt_ScaleForMappingEmToPixels(&info, kBakeSize);
+    const float s = face_->bakeScale;
+
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    ascent_ = static_cast<float>(ascent) * s;
+    descent_ = static_cast<float>(descent) * s;
+    lineHeight_ = static_cast<float>(ascent - descent + gap) * s;
+
+    std::vector<Bitmap> bitmaps;
+    for (char32_t c = 32; c <= 255; ++c) {
+        if (!baked(c)) continue;
+        Bitmap b;
+        b.codepoint = c;
+        b.pixels = stbtt_GetCodepointSDF(&info, s, static_cast<int>(c), kSpread, kOnEdge,
+                                         kDistanceScale, &b.width, &b.height, &b.xoff, &b.yoff);
+        if (!b.pixels) b.width = b.height = 0;
+        bitmaps.push_back(b);
+    }
+
+    // Shelf packing in code-point order: glyphs of one font vary little in height.
+    struct Place {
+        int x = 0, y = 0;
+    };
+    std::vector<Place> places(bitmaps.size());
+    int x = kGap, y = kGap, shelf = 0;
+    for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+        const Bitmap& b = bitmaps[i];
+        if (b.width == 0) continue;
+        if (x + b.width + kGap > kAtlasWidth) {
+            x = kGap;
+            y += shelf + kGap;
+            shelf = 0;
+        }
+        places[i] = {x, y};
+        x += b.width + kGap;
+        shelf = std::max(shelf, b.height);
+    }
+    int height = 1;
+    while (height < y + shelf + kGap) height *= 2;
+
+    Image atlas;
+    atlas.width = kAtlasWidth;
+    atlas.height = height;
+    atlas.channels = 1;
+    atlas.pixels.assign(static_cast<std::size_t>(kAtlasWidth) * static_cast<std::size_t>(height),
+                         0);
+    const glm::vec2 atlasSize(static_cast<float>(kAtlasWidth), static_cast<float>(height));
+
+    glyphs_.clear();
+    for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+        const Bitmap& b = bitmaps[i];
+        Glyph g;
+        g.codepoint = b.codepoint;
+        int advance = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(&info, static_cast<int>(b.codepoint), &advance, &bearing);
+        g.advance = static_cast<float>(advance) * s;
+        if (b.width > 0) {
+            for (int row = 0; row < b.height; ++row)
+                std::memcpy(&atlas.pixels[static_cast<std::size_t>(places[i].y + row) * kAtlasWidth +
+                                           static_cast<std::size_t>(places[i].x)],
+                            b.pixels + static_cast<std::ptrdiff_t>(row) * b.width,
+                            static_cast<std::size_t>(b.width));
+            g.offset = {static_cast<float>(b.xoff), static_cast<float>(b.yoff)};
+            g.size = {static_cast<float>(b.width), static_cast<float>(b.height)};
+            g.uvMin = glm::vec2(places[i].x, places[i].y) / atlasSize;
+            g.uvMax = glm::vec2(places[i].x + b.width, places[i].y + b.height) / atlasSize;
+            stbtt_FreeSDF(b.pixels, nullptr);
+        }
+        glyphs_.push_back(g);
+    }
+    fallback_ = static_cast<std::size_t>('?' - 32);
+    texture_ = Texture::fromImage(std::move(atlas), true);
+}
+
+const Image& Font::atlas() const { return texture_->image(); }
+
+bool Font::hasGlyph(char32_t c) const { return baked(c); }
+
+const Glyph& Font::glyph(char32_t c) const {
+    if (!baked(c)) return glyphs_[fallback_];
+    std::size_t index = c <= 126 ? c - 32 : c - 160 + 95;
+    return glyphs_[index];
+}
+
+float Font::kerning(char32_t left, char32_t right, float pixelHeight) const {
+    int units = stbtt_GetCodepointKernAdvance(&face_->info, static_cast<int>(left),
+                                              static_cast<int>(right));
+    return static_cast<float>(units) * face_->bakeScale * scale(pixelHeight);
+}
+
+std::vector<GlyphQuad> Font::layout(std::string_view utf8, float pixelHeight,
+                                    glm::vec2 origin) const {
+    std::vector<GlyphQuad> quads;
+    const float k = scale(pixelHeight);
+    glm::vec2 pen = origin;
+    char32_t previous = 0;
+    for (std::size_t at = 0; at < utf8.size();) {
+        char32_t c = nextCodepoint(utf8, at);
+        if (c == '\n') {
+            pen = {origin.x, pen.y + lineHeight(pixelHeight)};
+            previous = 0;
+            continue;
+        }
+        const Glyph& g = glyph(c);
+        if (previous) pen.x += kerning(previous, g.codepoint, pixelHeight);
+        if (g.size.x > 0.0f) {
+            glm::vec2 min = pen + g.offset * k;
+            quads.push_back({min, min + g.size * k, g.uvMin, g.uvMax, g.codepoint});
+        }
+        pen.x += g.advance * k;
+        previous = g.codepoint;
+    }
+    return quads;
+}
+
+float Font::measure(std::string_view utf8, float pixelHeight) const {
+    const float k = scale(pixelHeight);
+    float widest = 0.0f, width = 0.0f;
+    char32_t previous = 0;
+    for (std::size_t at = 0; at < utf8.size();) {
+        char32_t c = nextCodepoint(utf8, at);
+        if (c == '\n') {
+            widest = std::max(widest, width);
+            width = 0.0f;
+            previous = 0;
+            continue;
+        }
+        const Glyph& g = glyph(c);
+        if (previous) width += kerning(previous, g.codepoint, pixelHeight);
+        width += g.advance * k;
+        previous = g.codepoint;
+    }
+    return std::max(widest, width);
+}
+
+}  // namespace eng

@@ -1,0 +1,20 @@
+// ScreenRect: an axis-aligned rectangle in screen pixels, origin top left, y down.
+#pragma once
+
+#include <glm/glm.hpp>
+
+namespace eng {
+
+struct ScreenRect {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+
+    glm::vec2 size() const { return max - min; }
+    glm::vec2 center() const { return (min + max) * 0.5f; }
+    bool contains(glm::vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
+    bool contains(const ScreenRect& r) const { return contains(r.min) && contains(r.max); }
+};
+
+}  // namespace eng

@@ -1,0 +1,100 @@
+// UiRegistration: editor fields of the UI components and the font loader.
+#include "engine/ui/UiRegistration.h"
+
+#include <string>
+
+#include "engine/content/Assets.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/render/Font.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kAlignNames[] = {
+    "upperLeft", "upperCenter", "upperRight", "middleLeft", "middleCenter",
+    "middleRight", "lowerLeft", "lowerCenter", "lowerRight",
+};
+
+template <class C>
+void declareTextFields(FieldTable<C>& f) {
+    f.add("text", "string", [](const nlohmann::json& value, C& text, LoadContext&) {
+        if (!value.is_string()) throwExpected("string", value);
+        text.setText(value.get<std::string>());
+    });
+    f.add("fontSize", &C::fontSize);
+    f.add("color", &C::color);
+    f.add("alignment", "alignment", [](const nlohmann::json& value, C& text, LoadContext&) {
+        for (int i = 0; i < 9; ++i)
+            if (value == kAlignNames[i]) {
+                text.alignment = static_cast<TextAlign>(i);
+                return;
+            }
+        throw FieldError("expected one of upperLeft, upperCenter, upperRight, middleLeft, middleCenter, "
+                         "middleRight, lowerLeft, lowerCenter, lowerRight, got " + value.dump());
+    });
+    f.add("wrap", &C::wrap);
+    f.add("font", &C::font);
+    f.add("raycastTarget", &C::raycastTarget);
+}
+
+}  // namespace
+
+void Canvas::declareFields(FieldTable<Canvas>& f) {
+    f.add("referenceResolution", &Canvas::referenceResolution);
+    f.add("sortOrder", &Canvas::sortOrder);
+}
+
+void RectLayout::declareFields(FieldTable<RectLayout>& f) {
+    f.add("anchorMin", &RectLayout::anchorMin);
+    f.add("anchorMax", &RectLayout::anchorMax);
+    f.add("pivot", &RectLayout::pivot);
+    f.add("sizeDelta", &RectLayout::sizeDelta);
+}
+
+void UiImage::declareFields(FieldTable<UiImage>& f) {
+    f.add("sprite", &UiImage::sprite);
+    f.add("color", &UiImage::color);
+    f.add("fillAmount", &UiImage::fillAmount);
+    f.add("fill", "fill direction", [](const nlohmann::json& value, UiImage& image, LoadContext&) {
+        if (value == "horizontal") image.fill = Fill::Horizontal;
+        else if (value == "vertical") image.fill = Fill::Vertical;
+        else throw FieldError("expected \"horizontal\" or \"vertical\", got " + value.dump());
+    });
+    f.add("raycastTarget", &UiImage::raycastTarget);
+}
+
+void Text::declareFields(FieldTable<Text>& f) { declareTextFields(f); }
+void RichText::declareFields(FieldTable<RichText>& f) { declareTextFields(f); }
+
+void Button::declareFields(FieldTable<Button>& f) {
+    f.add("interactable", &Button::interactable);
+    f.add("consumesPress", &Button::consumesPress);
+    f.add("pressedTint", &Button::pressedTint);
+    f.add("disabledTint", &Button::disabledTint);
+}
+
+void registerUiContent(ComponentRegistry& registry, Assets& assets) {
+    assets.registerKind<Font>({".ttf"}, [](const std::filesystem::path& file, Assets& a) {
+        try {
+            return Font::fromFile(file.string());
+        } catch (const std::runtime_error& e) {
+            throw ContentError(a.displayPath(file), e.what());
+        }
+    });
+    registry.add<Canvas>("Canvas");
+    registry.add<RectLayout>("RectLayout");
+    registry.add<UiImage>("UiImage");
+    registry.add<Text>("Text");
+    registry.add<RichText>("RichText");
+    registry.add<Button>("Button");
+}
+
+}  // namespace eng

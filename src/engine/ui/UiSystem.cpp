@@ -1,0 +1,110 @@
+// UiSystem: presses, clicks, selection and the overlay fill.
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Pointer.h"
+#include "engine/render/Font.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiDraw.h"
+
+namespace eng {
+
+UiSystem::UiSystem(std::shared_ptr<const Font> defaultFont) : defaultFont_(std::move(defaultFont)) {}
+
+glm::vec2 UiSystem::screenSize() const { return overlay_ ? overlay_->size() : screen_; }
+
+Overlay* UiSystem::overlayFor(Engine& engine) const {
+    if (overlay_) return overlay_;
+    if (Renderer* renderer = engine.find<Renderer>()) return &renderer->overlay();
+    return nullptr;
+}
+
+const UiTree& UiSystem::layout(const Scene& scene) {
+    tree_.build(scene, screenSize());
+    return tree_;
+}
+
+void UiSystem::beginFrame(Engine& engine) {
+    Scene* scene = engine.activeScene();
+    Pointer* pointer = engine.find<Pointer>();
+    if (!scene || !pointer) return;
+    if (Overlay* overlay = overlayFor(engine)) screen_ = overlay->size();
+    // Raw: a press this system consumed earlier is still its own to finish.
+    const bool down = pointer->rawDown(), up = pointer->rawUp();
+    if (!down && !up) return;
+    const glm::vec2 at = pointer->position();
+    layout(*scene);
+    if (down) {
+        UiTree::Hit hit = tree_.hitTest(at);
+        if (hit.button && hit.button->interactable) {
+            press(*hit.button);
+            if (hit.button->consumesPress) pointer->consume();
+        }
+    }
+    if (up) release(at);
+}
+
+void UiSystem::press(Button& button) {
+    if (Button* old = held_.get()) old->pressed_ = false;
+    held_ = &button;
+    button.pressed_ = true;
+    selected_ = &button.object();
+}
+
+void UiSystem::release(glm::vec2 at) {
+    Button* button = held_.get();
+    held_ = nullptr;
+    if (!button) return;
+    button->pressed_ = false;
+    if (!button->usable()) return;
+    const UiNode* node = tree_.find(button->object());
+    if (node && node->rect.contains(at)) clickButton(*button);
+}
+
+void UiSystem::clickButton(Button& button) {
+    // Selected first: a listener may ask which control was pressed.
+    selected_ = &button.object();
+    button.onClick.invoke();
+}
+
+bool UiSystem::click(Scene& scene, std::string_view objectName) {
+    for (SceneObject* object : scene.objects()) {
+        if (object->destroyed() || !object->activeInHierarchy() || object->name() != objectName) continue;
+        Button* button = object->getComponent<Button>();
+        if (!button) continue;
+        if (!button->usable()) return false;
+        clickButton(*button);
+        return true;
+    }
+    return false;
+}
+
+void UiSystem::lateFrame(Engine& engine) {
+    Scene* scene = engine.activeScene();
+    Overlay* overlay = overlayFor(engine);
+    if (overlay) screen_ = overlay->size();
+    if (!scene) {
+        tree_.clear();
+        return;
+    }
+    // A button that went away or was switched off while held is no longer pressed.
+    if (Button* held = held_.get(); held && !held->usable()) {
+        held->pressed_ = false;
+        held_ = nullptr;
+    }
+    layout(*scene);
+    if (overlay) {
+        overlay->clear();
+        drawUi(tree_, defaultFont_.get(), *overlay);
+    }
+}
+
+void UiSystem::sceneUnloading(Engine&, Scene&) {
+    tree_.clear();
+    held_ = nullptr;
+    selected_ = nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+// UiSystem: lays out the active scene's canvases, turns pointer presses into button clicks, keeps
+// the selected control and fills the renderer's overlay.
+//
+// Each frame, in beginFrame (after the Pointer, so add it after the Pointer system):
+//   - a press on an active, interactable button (topmost first) selects it and holds it; the
+//     press is consumed unless the button lets it through to the game;
+//   - a release over the held button clicks it; a release elsewhere does nothing.
+// In lateFrame it lays out again and, when it has an overlay, fills it with the UI's quads.
+// Headless, with no renderer, layout and clicks work all the same.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/System.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiTree.h"
+
+namespace eng {
+
+class Font;
+class Overlay;
+
+class UiSystem : public System {
+public:
+    explicit UiSystem(std::shared_ptr<const Font> defaultFont = nullptr);
+
+    void beginFrame(Engine& engine) override;
+    void lateFrame(Engine& engine) override;
+    void sceneUnloading(Engine& engine, Scene& scene) override;
+
+    // The scripted `click NAME`: the active object of that name that has a button. Hidden or not
+    // interactable: nothing happens and it returns false. Else it becomes the selected control and
+    // its listeners run once.
+    bool click(Scene& scene, std::string_view objectName);
+
+    // The control pressed or clicked last (empty once destroyed).
+    SceneObject* selected() const { return selected_.get(); }
+    void setSelected(SceneObject* object) { selected_ = object; }
+
+    // What the UI lays out against; an overlay's size wins when there is one.
+    void setScreenSize(glm::vec2 size) { screen_ = size; }
+    glm::vec2 screenSize() const;
+    // The overlay to fill; without one the system looks for the renderer's.
+    void setOverlay(Overlay* overlay) { overlay_ = overlay; }
+
+    const std::shared_ptr<const Font>& defaultFont() const { return defaultFont_; }
+    void setDefaultFont(std::shared_ptr<const Font> font) { defaultFont_ = std::move(font); }
+
+    // Lays the scene out now; the tree holds the result until the next pass.
+    const UiTree& layout(const Scene& scene);
+    const UiTree& tree() const { return tree_; }
+
+private:
+    Overlay* overlayFor(Engine& engine) const;
+    void press(Button& button);
+    void release(glm::vec2 at);
+    void clickButton(Button& button);
+
+    std::shared_ptr<const Font> defaultFont_;
+    glm::vec2 screen_{720.0f, 1280.0f};
+    Overlay* overlay_ = nullptr;
+    UiTree tree_;
+    Ref<SceneObject> selected_;
+    Ref<Button> held_;
+};
+
+}  // namespace eng

@@ -1,0 +1,116 @@
+// UiTree: the layout pass and the hit test.
+#include "engine/ui/UiTree.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+
+namespace eng {
+
+namespace {
+
+template <class T>
+T* activeComponent(const SceneObject& object) {
+    T* c = object.getComponent<T>();
+    return c && c->enabled() ? c : nullptr;
+}
+
+bool hasCanvasAbove(const SceneObject& object) {
+    for (const Transform* t = object.transform().parent(); t; t = t->parent())
+        if (t->object().getComponent<Canvas>()) return true;
+    return false;
+}
+
+// The child's rectangle. Layout runs with y up; screen rectangles are y down.
+ScreenRect placeRect(const RectLayout& layout, const ScreenRect& parent, float scale,
+                     glm::vec2 localScale) {
+    const glm::vec2 parentSize = parent.size();
+    // Anchor corners in y-up pixels measured from the parent's bottom-left.
+    glm::vec2 a0 = layout.anchorMin * parentSize;
+    glm::vec2 a1 = layout.anchorMax * parentSize;
+    glm::vec2 size = a1 - a0 + layout.sizeDelta * scale;
+    glm::vec2 pivotAt = a0 + (a1 - a0) * layout.pivot + layout.anchoredPosition() * scale;
+    glm::vec2 lo = pivotAt - layout.pivot * size;
+    glm::vec2 hi = lo + size;
+    lo = pivotAt + (lo - pivotAt) * localScale;
+    hi = pivotAt + (hi - pivotAt) * localScale;
+    glm::vec2 upMin = glm::min(lo, hi), upMax = glm::max(lo, hi);
+    return {{parent.min.x + upMin.x, parent.max.y - upMax.y},
+            {parent.min.x + upMax.x, parent.max.y - upMin.y}};
+}
+
+}  // namespace
+
+void UiTree::build(const Scene& scene, glm::vec2 screen) {
+    nodes_.clear();
+    std::vector<Canvas*> canvases;
+    for (Canvas* canvas : scene.findComponents<Canvas>())
+        if (canvas->enabled() && !hasCanvasAbove(canvas->object())) canvases.push_back(canvas);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    const ScreenRect whole{{0.0f, 0.0f}, screen};
+    for (Canvas* canvas : canvases) visit(canvas->object(), whole, canvas->scaleFor(screen));
+}
+
+void UiTree::visit(SceneObject& object, const ScreenRect& parentRect, float parentScale) {
+    if (object.destroyed() || !object.activeInHierarchy()) return;
+    UiNode node;
+    node.object = &object;
+    node.rect = parentRect;
+    node.pixelScale = parentScale;
+    bool isCanvas = object.getComponent<Canvas>() != nullptr;
+    RectLayout* layout = object.getComponent<RectLayout>();
+    // A canvas covers the screen whatever its own layout says.
+    if (layout && !isCanvas) {
+        glm::vec3 s = object.transform().localScale();
+        node.rect = placeRect(*layout, parentRect, parentScale, {s.x, s.y});
+        node.pixelScale = parentScale * std::abs(s.x);
+    }
+    if (layout) {
+        layout->rect_ = node.rect;
+        layout->pixelScale_ = node.pixelScale;
+    }
+    node.image = activeComponent<UiImage>(object);
+    node.text = activeComponent<Text>(object);
+    node.button = activeComponent<Button>(object);
+    nodes_.push_back(node);
+    const ScreenRect rect = node.rect;
+    const float scale = node.pixelScale;
+    // Copied: a child list is not changed by the layout, but stay safe against re-entry.
+    std::vector<Transform*> children = object.transform().children();
+    for (Transform* child : children) visit(child->object(), rect, scale);
+}
+
+const UiNode* UiTree::find(const SceneObject& object) const {
+    for (const UiNode& node : nodes_)
+        if (node.object == &object) return &node;
+    return nullptr;
+}
+
+UiTree::Hit UiTree::hitTest(glm::vec2 point) const {
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+        const UiNode& node = *it;
+        bool target = (node.image && node.image->raycastTarget) ||
+                      (node.text && node.text->raycastTarget) || node.button;
+        if (!target || !node.rect.contains(point)) continue;
+        Hit hit{&node, nullptr};
+        for (const Transform* t = &node.object->transform(); t; t = t->parent()) {
+            if (Button* b = activeComponent<Button>(t->object())) {
+                hit.button = b;
+                break;
+            }
+            if (t->object().getComponent<Canvas>()) break;
+        }
+        return hit;
+    }
+    return {};
+}
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+// UiTree: the UI elements of a scene in drawing order (canvases by sort order, then each canvas
+// depth first), with their rectangles in screen pixels. Inactive objects are left out, with
+// everything below them. Rebuilt by the UI system whenever it needs fresh rectangles.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/ui/ScreenRect.h"
+
+namespace eng {
+
+class Scene;
+class SceneObject;
+class Canvas;
+class Button;
+class UiImage;
+class Text;
+
+struct UiNode {
+    SceneObject* object = nullptr;
+    ScreenRect rect;
+    float pixelScale = 1.0f;  // pixels per canvas unit here
+    UiImage* image = nullptr;
+    Text* text = nullptr;
+    Button* button = nullptr;
+};
+
+class UiTree {
+public:
+    void build(const Scene& scene, glm::vec2 screen);
+    void clear() { nodes_.clear(); }
+
+    const std::vector<UiNode>& nodes() const { return nodes_; }
+    const UiNode* find(const SceneObject& object) const;
+
+    struct Hit {
+        const UiNode* node = nullptr;  // the topmost element that takes the press, if any
+        Button* button = nullptr;      // its button or its nearest ancestor's, if any
+    };
+    Hit hitTest(glm::vec2 point) const;
+
+private:
+    void visit(SceneObject& object, const ScreenRect& parentRect, float parentScale);
+
+    std::vector<UiNode> nodes_;
+};
+
+}  // namespace eng

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/content/ContentError.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/UiImage.h"
+
+namespace eng {
+namespace {
+
+using nlohmann::json;
+
+constexpr float kDt = 0.1f;
+
+std::shared_ptr<AnimationClip> moveClip(float length, bool loop, const std::string& path = "") {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->length = length;
+    clip->loop = loop;
+    AnimationCurve x;
+    x.path = path;
+    x.property = AnimProperty::PositionX;
+    x.keys = {{0.0f, 0.0f}, {length, 10.0f}};
+    clip->curves.push_back(x);
+    return clip;
+}
+
+// Closed <-> Open on the trigger "isOpen"; any state -> Dance while "dance" is true, back to
+// Closed when it is false; Pop -> Closed once it has played through.
+std::shared_ptr<AnimatorController> panelController() {
+    std::map<std::string, std::shared_ptr<AnimationClip>> clips = {
+        {"Anim/Closed", moveClip(1.0f, true)}, {"Anim/Open", moveClip(0.5f, false)},
+        {"Anim/Dance", moveClip(2.0f, true)},  {"Anim/Pop", moveClip(0.25f, false)}};
+    auto source = [clips](const std::string& path) -> std::shared_ptr<const AnimationClip> {
+        auto it = clips.find(path);
+        return it == clips.end() ? nullptr : it->second;
+    };
+    return AnimatorController::fromJson(json::parse(R"({
+        "parameters": {"isOpen": "trigger", "dance": "bool"},
+        "defaultState": "Closed",
+        "states": [
+            {"name": "Open", "clip": "Anim/Open"},
+            {"name": "Closed", "clip": "Anim/Closed"},
+            {"name": "Dance", "clip": "Anim/Dance", "speed": 2},
+            {"name": "Pop", "clip": "Anim/Pop"}
+        ],
+        "transitions": [
+            {"from": "Closed", "to": "Open", "trigger": "isOpen"},
+            {"from": "Open", "to": "Closed", "trigger": "isOpen"},
+            {"from": "any", "to": "Dance", "bools": {"dance": true}},
+            {"from": "Dance", "to": "Closed", "bools": {"dance": false}},
+            {"from": "Pop", "to": "Closed", "exitTime": 1.0}
+        ]})"), "Panel.controller", source);
+}
+
+class AnimatorTest : public ::testing::Test {
+protected:
+    AnimatorTest() {
+        engine.setSceneBuilder([this](Scene& s) {
+            panel = s.spawn("Panel");
+            animator = panel->addComponent<Animator>();
+            animator->controller = panelController();
+        });
+        engine.loadSceneNow("Anim");
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.runFrame(kDt);
+    }
+    Engine engine;
+    SceneObject* panel = nullptr;
+    Animator* animator = nullptr;
+};
+
+TEST_F(AnimatorTest, StartsInTheDefaultState) {
+    EXPECT_EQ(animator->currentStateName(), "Closed");
+    frames(1);
+    EXPECT_EQ(animator->currentStateName(), "Closed");
+}
+
+TEST_F(AnimatorTest, ATriggerFiresOneTransition) {
+    frames(1);
+    animator->setTrigger("isOpen");
+    frames(1);
+    EXPECT_EQ(animator->currentStateName(), "Open");
+    // Open -> Closed also waits on "isOpen": the trigger was used up, so it stays open.
+    frames(5);
+    EXPECT_EQ(animator->currentStateName(), "Open");
+    animator->setTrigger("isOpen");
+    frames(1);
+    EXPECT_EQ(animator->currentStateName(), "Closed");
+
+    // A trigger no transition can take yet waits for one.
+    animator->play("Pop");
+    animator->setTrigger("isOpen");
+    frames(5);  // Pop plays through, back to Closed, which then takes the waiting trigger
+    EXPECT_EQ(animator->currentStateName(), "Open");
+}
+
+TEST_F(AnimatorTest, ABooleanHeldTrueKeepsItsState) {
+    animator->setBool("dance", true);
+    frames(1);
+    ASSERT_EQ(animator->currentStateName(), "Dance");
+    frames(3);
+    EXPECT_EQ(animator->currentStateName(), "Dance");
+    EXPECT_NEAR(animator->currentNormalizedTime(), 0.4f, 1e-4f) << "never restarted";
+    EXPECT_TRUE(animator->getBool("dance"));
+    animator->setBool("dance", false);
+    frames(1);
+    EXPECT_EQ(animator->currentStateName(), "Closed");
+}
+
+TEST_F(AnimatorTest, PlayFromTheStartRestartsAPlayingState) {
+    animator->play("Open");
+    frames(3);
+    float before = animator->currentNormalizedTime();
+    animator->play("Open", 0, 0.0f);
+    EXPECT_FLOAT_EQ(animator->currentNormalizedTime(), 0.0f);
+    frames(1);
+    EXPECT_LT(animator->currentNormalizedTime(), before);
+    EXPECT_NEAR(panel->transform().localPosition().x, 2.0f, 1e-3f) << "the clip started over";
+    EXPECT_EQ(animator->currentStateName(), "Open");
+    animator->play("NoSuchState");
+    EXPECT_EQ(animator->currentStateName(), "Open");
+}
+
+TEST_F(AnimatorTest, StateLengthIsTheClipLengthAtTheStatesSpeed) {
+    animator->play("Open");
+    EXPECT_FLOAT_EQ(animator->currentStateLength(), 0.5f);
+    animator->play("Closed");
+    EXPECT_FLOAT_EQ(animator->currentStateLength(), 1.0f);
+    animator->play("Dance");  // a 2 s clip at speed 2
+    EXPECT_FLOAT_EQ(animator->currentStateLength(), 1.0f);
+}
+
+TEST_F(AnimatorTest, ExitTimeLeavesAStateOnceItHasPlayedThrough) {
+    animator->play("Pop");
+    frames(3);
+    EXPECT_EQ(animator->currentStateName(), "Pop");
+    frames(1);
+    EXPECT_EQ(animator->currentStateName(), "Closed");
+}
+
+TEST_F(AnimatorTest, AppliesTheClipAndStandsStillWhileDisabled) {
+    animator->play("Closed");  // x from 0 to 10 over 1 s, looping
+    frames(3);
+    EXPECT_NEAR(panel->transform().localPosition().x, 3.0f, 1e-3f);
+    animator->setEnabled(false);
+    frames(3);
+    EXPECT_NEAR(panel->transform().localPosition().x, 3.0f, 1e-3f);
+    animator->setEnabled(true);
+    frames(1);
+    EXPECT_NEAR(panel->transform().localPosition().x, 4.0f, 1e-3f);
+    frames(8);
+    EXPECT_NEAR(panel->transform().localPosition().x, 2.0f, 1e-3f) << "wrapped round";
+}
+
+TEST(AnimatorControllerTest, BadControllersNameTheFileAndWhatIsWrong) {
+    auto none = [](const std::string&) -> std::shared_ptr<const AnimationClip> { return nullptr; };
+    struct Case {
+        const char* text;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {R"({"parameters": {}})", "field \"states\""},
+        {R"({"states": [{"name": "A"}, {"name": "A"}]})", "named twice"},
+        {R"({"states": [{"name": "A", "clip": "Anim/Gone"}]})", "no animation clip \"Anim/Gone\""},
+        {R"({"states": [{"name": "A"}], "defaultState": "B"})", "no state \"B\""},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "C", "exitTime": 1}]})", "no state \"C\""},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "trigger": "t"}]})", "no trigger parameter \"t\""},
+        {R"({"parameters": {"t": "trigger"}, "states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "bools": {"t": true}}]})", "no bool parameter \"t\""},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]})", "needs a trigger"},
+        {R"({"parameters": {"t": "float"}, "states": [{"name": "A"}]})", "parameter \"t\""},
+    };
+    for (const Case& c : cases) {
+        try {
+            AnimatorController::fromJson(json::parse(c.text), "Resources/Anim/Bad.controller", none);
+            ADD_FAILURE() << "accepted " << c.text;
+        } catch (const ContentError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find("Bad.controller"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.mentions), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(ClipPlayerTest, PlaysOnEnableDrivesChildrenAndColoursAndStopsAtTheEnd) {
+    Engine engine;
+    SceneObject* holder = nullptr;
+    SceneObject* picture = nullptr;
+    engine.setSceneBuilder([&](Scene& s) {
+        holder = s.createObject("NailObject3");
+        holder->setActive(false);
+        picture = s.createObject("Picture3", holder);
+        picture->addComponent<UiImage>();
+        auto clip = moveClip(0.4f, false, "Picture3");
+        AnimationCurve fade;
+        fade.path = "Picture3";
+        fade.property = AnimProperty::ColorA;
+        fade.keys = {{0.0f, 0.0f}, {0.4f, 1.0f}};
+        clip->curves.push_back(fade);
+        holder->addComponent<ClipPlayer>()->clip = clip;
+        s.finishBuilding(*holder);
+    });
+    engine.loadSceneNow("Shop");
+    auto* player = holder->getComponent<ClipPlayer>();
+    EXPECT_FALSE(player->isPlaying());
+
+    holder->setActive(true);
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_FLOAT_EQ(picture->getComponent<UiImage>()->color.a, 0.0f);
+    for (int i = 0; i < 2; ++i) engine.runFrame(0.1f);
+    EXPECT_NEAR(picture->transform().localPosition().x, 5.0f, 1e-3f);
+    EXPECT_NEAR(picture->getComponent<UiImage>()->color.a, 0.5f, 1e-3f);
+    for (int i = 0; i < 5; ++i) engine.runFrame(0.1f);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_NEAR(picture->transform().localPosition().x, 10.0f, 1e-3f);
+
+    player->play();
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_NEAR(picture->transform().localPosition().x, 0.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "engine/render/Overlay.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/UiDraw.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiTree.h"
+
+namespace eng {
+namespace {
+
+class UiDrawTest : public ::testing::Test {
+protected:
+    const std::vector<OverlayQuad>& draw() {
+        tree.build(ui.scene(), {720, 1280});
+        overlay.clear();
+        drawUi(tree, testing::bundledFont().get(), overlay);
+        return overlay.quads();
+    }
+    testing::UiScene ui;
+    UiTree tree;
+    Overlay overlay;
+};
+
+TEST_F(UiDrawTest, ALabelsGlyphsLieInsideItsRectangle) {
+    SceneObject* label = ui.element("Label", {400, 100}, {0, 300});
+    label->addComponent<Text>()->setText("LEVEL 12");
+    const auto& quads = draw();
+    ASSERT_EQ(quads.size(), 7u);  // the space makes no quad
+    const ScreenRect rect = tree.find(*label)->rect;
+    for (const OverlayQuad& q : quads) {
+        EXPECT_EQ(q.mode, OverlayQuad::Mode::DistanceField);
+        EXPECT_EQ(q.texture, testing::bundledFont()->texture());
+        EXPECT_TRUE(rect.contains(ScreenRect{q.min, q.max})) << q.min.x << "," << q.min.y;
+    }
+}
+
+TEST_F(UiDrawTest, RichLabelsColourTheirTaggedSpans) {
+    SceneObject* label = ui.element("Label", {400, 100});
+    auto* text = label->addComponent<RichText>();
+    text->color = {1, 1, 1, 1};
+    text->setText("a<color=#FF0000>b</color>");
+    const auto& quads = draw();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].color, glm::vec4(1, 1, 1, 1));
+    EXPECT_EQ(quads[1].color, glm::vec4(1, 0, 0, 1));
+}
+
+TEST_F(UiDrawTest, ImagesFillFromTheLeftOrBottomAndHiddenOnesDrawNothing) {
+    SceneObject* bar = ui.element("Bar", {400, 20});
+    auto* image = bar->addComponent<UiImage>();
+    image->color = {0, 1, 0, 1};
+    image->fillAmount = 0.25f;
+    const ScreenRect rect = [&] { draw(); return tree.find(*bar)->rect; }();
+
+    auto quads = draw();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].mode, OverlayQuad::Mode::Color);
+    EXPECT_FLOAT_EQ(quads[0].min.x, rect.min.x);
+    EXPECT_FLOAT_EQ(quads[0].max.x, rect.min.x + 100.0f);
+    EXPECT_FLOAT_EQ(quads[0].uvMax.x, 0.25f);
+
+    image->fill = UiImage::Fill::Vertical;
+    quads = draw();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_FLOAT_EQ(quads[0].max.y, rect.max.y);
+    EXPECT_FLOAT_EQ(quads[0].min.y, rect.max.y - 5.0f);
+
+    image->fillAmount = 0.0f;
+    EXPECT_TRUE(draw().empty());
+    image->fillAmount = 1.0f;
+    bar->setActive(false);
+    EXPECT_TRUE(draw().empty());
+}
+
+TEST_F(UiDrawTest, ButtonsTintTheirImageWhenPressedOrNotInteractable) {
+    SceneObject* o = ui.element("Next", {200, 80});
+    auto* image = o->addComponent<UiImage>();
+    image->color = {1, 0.5f, 1, 1};
+    auto* button = o->addComponent<Button>();
+    SceneObject* label = ui.element("Label", {200, 80}, {}, o);
+    label->addComponent<Text>()->setText("x");
+
+    EXPECT_EQ(draw()[0].color, image->color);
+    button->interactable = false;
+    const auto& quads = draw();
+    EXPECT_EQ(quads[0].color, image->color * button->disabledTint);
+    // Only the button's own graphic dims, not the label inside it.
+    EXPECT_EQ(quads.back().color, glm::vec4(1));
+}
+
+}  // namespace
+}  // namespace eng
