@@ -6,12 +6,14 @@
 #include "engine/audio/AudioRegistration.h"
 #include "engine/path/PathRegistration.h"
 #include "engine/physics/PhysicsRegistration.h"
+#include "engine/render/RenderRegistration.h"
 #include "engine/ui/UiRegistration.h"
 #include "game/GameRegistration.h"
 
 namespace app {
 
 void registerEverything(eng::ComponentRegistry& registry, eng::Assets& assets) {
+    eng::registerRenderContent(registry, assets);
     eng::registerPhysicsComponents(registry);
     eng::registerUiContent(registry, assets);
     eng::registerAnimContent(registry, assets);

@@ -1,0 +1,237 @@
+// AppLoop: the frame loop over SDL (windowed) or over nothing at all (headless).
+#include "engine/platform/AppLoop.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/Pointer.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/render/GlWindow.h"
+#include "engine/render/ImageIo.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kHeadlessDt = 1.0f / 60.0f;
+constexpr float kLongestFrame = 0.1f;  // a stall (debugger, window drag) is not a leap in time
+
+void reportNoDisplay(const std::string& why) {
+    std::cerr << "cubetrail: no display available (SDL: " << why
+              << "); use --headless to run without a window\n";
+}
+
+// The window, its letterbox and the pointer mapping; SDL stays in here.
+class WindowedPlatform {
+public:
+    WindowedPlatform(Renderer& renderer, Pointer& pointer, glm::ivec2 aspect)
+        : renderer_(renderer), pointer_(pointer), aspect_(aspect) {}
+    ~WindowedPlatform() {
+        renderer_.attachSurface(nullptr);
+        window_.reset();
+        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool open(const AppConfig& config) {
+#if defined(__linux__) && !defined(__ANDROID__)
+        // Probing for a display with none set makes the Wayland client print its own complaint;
+        // say it once ourselves instead, and probe only the kind of display that is named.
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if (!std::getenv("SDL_VIDEODRIVER")) {
+            if (!x11 && !wayland) {
+                reportNoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+                return false;
+            }
+            if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        }
+#endif
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            reportNoDisplay(SDL_GetError());
+            return false;
+        }
+        videoStarted_ = true;
+        // SDL falls back to its offscreen or dummy driver when there is no display; a window
+        // there would show nobody anything, so only take it when asked for by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        if (invisible && !(asked && std::strcmp(asked, driver) == 0)) {
+            reportNoDisplay(std::string("only the '") + driver + "' video driver is available");
+            return false;
+        }
+        GlWindow::Options options;
+        options.title = config.windowTitle;
+        options.size = config.size;
+        options.fullscreen = config.fullscreen;
+        std::string error;
+        window_ = GlWindow::open(options, error);
+        if (!window_) {
+            reportNoDisplay(error);
+            return false;
+        }
+        vsync_ = window_->enableVsync();
+        renderer_.attachSurface(window_.get());
+        layout();
+        return true;
+    }
+
+    // Window events of this frame; false once the window has been closed.
+    void pollEvents(Engine& engine) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: engine.requestQuit(); break;
+                case SDL_WINDOWEVENT:
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_CLOSE: engine.requestQuit(); break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST: paused_ = true; break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED: paused_ = false; break;
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        case SDL_WINDOWEVENT_RESIZED: layout(); break;
+                        default: break;
+                    }
+                    break;
+                // Touches also arrive as synthetic mouse events; the finger events stand for them.
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                        pointer_.press(fromWindow({e.button.x, e.button.y}));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                        pointer_.release(fromWindow({e.button.x, e.button.y}));
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which != SDL_TOUCH_MOUSEID) pointer_.move(fromWindow({e.motion.x, e.motion.y}));
+                    break;
+                case SDL_FINGERDOWN:
+                    if (!finger_) {
+                        finger_ = e.tfinger.fingerId;
+                        pointer_.press(fromTouch(e.tfinger.x, e.tfinger.y));
+                    }
+                    break;
+                case SDL_FINGERMOTION:
+                    if (finger_ && *finger_ == e.tfinger.fingerId) pointer_.move(fromTouch(e.tfinger.x, e.tfinger.y));
+                    break;
+                case SDL_FINGERUP:
+                    if (finger_ && *finger_ == e.tfinger.fingerId) {
+                        finger_.reset();
+                        pointer_.release(fromTouch(e.tfinger.x, e.tfinger.y));
+                    }
+                    break;
+                default: break;
+            }
+        }
+    }
+
+    bool paused() const { return paused_; }
+    bool vsync() const { return vsync_; }
+
+private:
+    // The picture keeps the portrait aspect inside the drawable, at full drawable resolution.
+    void layout() {
+        box_ = Letterbox::fit(aspect_, window_->drawableSize());
+        renderer_.setRenderSize(box_.size);
+        pointer_.setRenderHeight(static_cast<float>(box_.size.y));
+    }
+    glm::vec2 fromWindow(glm::vec2 windowPoint) const {
+        glm::vec2 win(window_->windowSize());
+        glm::vec2 drawable(window_->drawableSize());
+        glm::vec2 scale = glm::vec2(win.x > 0 ? drawable.x / win.x : 1.0f, win.y > 0 ? drawable.y / win.y : 1.0f);
+        return box_.toPicture(windowPoint * scale, renderer_.renderSize());
+    }
+    glm::vec2 fromTouch(float x, float y) const {
+        return fromWindow(glm::vec2(x, y) * glm::vec2(window_->windowSize()));
+    }
+
+    Renderer& renderer_;
+    Pointer& pointer_;
+    glm::ivec2 aspect_;
+    std::unique_ptr<GlWindow> window_;
+    Letterbox box_;
+    std::optional<SDL_FingerID> finger_;
+    bool videoStarted_ = false;
+    bool paused_ = false;
+    bool vsync_ = false;
+};
+
+void saveScreenshots(const AppConfig& config, long long frame, Renderer& renderer) {
+    for (const auto& [at, path] : config.screenshots) {
+        if (at != frame) continue;
+        auto image = renderer.capture();
+        std::string error = renderer.lastError();
+        if (image && writePng(*image, path, error)) continue;
+        std::cerr << "cubetrail: screenshot " << path.string() << " not saved ("
+                  << (error.empty() ? "nothing was drawn" : error) << ")\n";
+    }
+}
+
+}  // namespace
+
+int runApp(Engine& engine, const AppConfig& config, const InputScript* script,
+           std::function<void(const std::string& name)> onScriptClick) {
+    Pointer* pointer = engine.find<Pointer>();
+    if (!pointer) pointer = &engine.addSystem(std::make_unique<Pointer>());
+    Renderer* renderer = engine.find<Renderer>();
+    if (!renderer) renderer = &engine.addSystem(std::make_unique<Renderer>());
+    glm::ivec2 size = glm::max(config.size, glm::ivec2(1));
+    renderer->setRenderSize(size);
+    pointer->setRenderHeight(static_cast<float>(size.y));
+
+    std::unique_ptr<WindowedPlatform> window;
+    if (!config.headless) {
+        window = std::make_unique<WindowedPlatform>(*renderer, *pointer, size);
+        if (!window->open(config)) return 1;
+    }
+
+    FramePacer pacer;
+    pacer.tick();
+    long long frame = 0;
+    while (!engine.hasQuit() && !engine.quitRequested()) {
+        if (config.frames && frame >= *config.frames) break;
+        if (config.beforeFrame) config.beforeFrame(frame);
+        if (window) {
+            window->pollEvents(engine);
+            if (engine.quitRequested()) break;
+            if (window->paused()) {
+                // No game time passes while the player is away; the clock restarts on return.
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                pacer.tick();
+                continue;
+            }
+        }
+        if (script) {
+            for (const auto& e : script->feed(frame, *pointer)) {
+                if (e.kind == InputScript::Event::Kind::Click && onScriptClick) onScriptClick(e.name);
+                if (e.kind == InputScript::Event::Kind::Quit) engine.requestQuit();
+            }
+        }
+
+        float dt = kHeadlessDt;
+        double real = pacer.tick();
+        if (config.fixedDt) dt = *config.fixedDt;
+        else if (window) dt = static_cast<float>(std::min(real, static_cast<double>(kLongestFrame)));
+        engine.runFrame(dt);
+
+        bool shotDue = std::any_of(config.screenshots.begin(), config.screenshots.end(),
+                                   [frame](const auto& s) { return s.first == frame; });
+        if (window || shotDue) engine.render();
+        if (shotDue) saveScreenshots(config, frame, *renderer);
+        ++frame;
+        if (window) pacer.wait(engine.targetFrameRate());
+    }
+    if (!engine.hasQuit()) engine.quit();
+    return 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,43 @@
+// AppLoop: runs an Engine frame by frame, in a window or headless, until it quits.
+//
+// Each frame: window events (close -> quit request; focus lost -> paused: no frames run; resize ->
+// the picture letterboxed at the portrait aspect, drawn at the drawable size for high DPI), the
+// pointer from mouse, touch and the input script, engine.runFrame(dt), drawing (every frame in a
+// window; headless only when a screenshot is due), the screenshots of that frame. It stops after
+// `frames` frames or on a quit request and always ends through engine.quit().
+//
+// Frames are counted from 0; a screenshot at frame F shows the picture drawn after frame F runs.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace eng {
+
+class Engine;
+class InputScript;
+
+struct AppConfig {
+    bool headless = false;
+    glm::ivec2 size{720, 1280};  // window size, or the render size headless
+    bool fullscreen = false;
+    std::optional<float> fixedDt;  // headless default 1/60; windowed default real time
+    std::vector<std::pair<long long, std::filesystem::path>> screenshots;
+    std::optional<long long> frames;
+    std::string windowTitle = "Cubetrail";
+    // Called before each frame's events are read (tests push synthetic SDL events here).
+    std::function<void(long long frame)> beforeFrame;
+};
+
+// Exit codes: 0 after a normal run; 1 when a window was asked for and no display can give one
+// (one line on stderr says so). Adds a Pointer and a Renderer to the engine if it has none.
+int runApp(Engine& engine, const AppConfig& config, const InputScript* script,
+           std::function<void(const std::string& name)> onScriptClick);
+
+}  // namespace eng

@@ -1,0 +1,27 @@
+// FramePacer: sleeping out a frame.
+#include "engine/platform/FramePacer.h"
+
+#include <thread>
+
+namespace eng {
+
+void FramePacer::wait(int framesPerSecond) {
+    if (framesPerSecond <= 0) framesPerSecond = 60;
+    auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / framesPerSecond));
+    auto now = Clock::now();
+    if (!started_ || now > next_ + period) next_ = now;  // start, or fell behind: start afresh
+    started_ = true;
+    next_ += period;
+    std::this_thread::sleep_until(next_);
+}
+
+double FramePacer::tick() {
+    auto now = Clock::now();
+    double seconds = ticked_ ? std::chrono::duration<double>(now - last_).count() : 0.0;
+    last_ = now;
+    ticked_ = true;
+    return seconds;
+}
+
+}  // namespace eng

@@ -1,0 +1,70 @@
+// ImageIo: PNG encoding and decoding through stb.
+#include "engine/render/ImageIo.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+namespace eng {
+
+namespace {
+
+void appendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodePng(const Image& image) {
+    std::vector<std::uint8_t> out;
+    if (image.width <= 0 || image.height <= 0 || image.empty()) return out;
+    stbi_write_png_to_func(appendBytes, &out, image.width, image.height, image.channels,
+                           image.pixels.data(), image.width * image.channels);
+    return out;
+}
+
+bool writePng(const Image& image, const std::filesystem::path& path, std::string& error) {
+    auto bytes = encodePng(image);
+    if (bytes.empty()) {
+        error = "cannot encode an empty image for " + path.string();
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary);
+    if (!out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+Image decodeImage(const std::vector<std::uint8_t>& bytes, const std::string& source, bool keepGrey) {
+    int w = 0, h = 0, n = 0;
+    if (bytes.empty() || !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))
+        throw std::runtime_error(source + ": not a readable image");
+    int want = keepGrey && n == 1 ? 1 : 4;
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, want);
+    if (!data) throw std::runtime_error(source + ": " + stbi_failure_reason());
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.channels = want;
+    image.pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
+                                         static_cast<std::size_t>(want));
+    stbi_image_free(data);
+    return image;
+}
+
+Image loadImageFile(const std::filesystem::path& path, bool keepGrey) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path.string() + ": cannot be read");
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return decodeImage(bytes, path.string(), keepGrey);
+}
+
+}  // namespace eng

@@ -1,0 +1,43 @@
+// MeshRenderer: draws a mesh with a material at its object's placement.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace eng {
+
+template <class C>
+class FieldTable;
+
+class MeshRenderer : public Component {
+public:
+    // Editor fields, for content files (defined with the render registration).
+    static void declareFields(FieldTable<MeshRenderer>& f);
+
+    MeshRenderer() = default;
+    MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material)
+        : mesh_(std::move(mesh)), material_(std::move(material)) {}
+
+    const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
+    void setMesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
+
+    // The material as shared with other renderers: changing it changes all of them.
+    const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
+    void setSharedMaterial(std::shared_ptr<Material> material) {
+        material_ = std::move(material);
+        ownsInstance_ = false;
+    }
+    // This renderer's own copy, made on first call (later calls return the same copy); other
+    // renderers keep the shared one. A renderer with no material gets a fresh white one.
+    Material& materialInstance();
+
+private:
+    std::shared_ptr<const Mesh> mesh_;
+    std::shared_ptr<Material> material_;
+    bool ownsInstance_ = false;
+};
+
+}  // namespace eng

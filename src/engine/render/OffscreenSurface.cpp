@@ -1,0 +1,48 @@
+// OffscreenSurface: a hidden GL window through SDL's offscreen driver, for headless pictures.
+#include <SDL2/SDL.h>
+
+#include "engine/render/GlWindow.h"
+#include "engine/render/RenderSurface.h"
+
+namespace eng {
+
+namespace {
+
+class OffscreenSurface : public RenderSurface {
+public:
+    explicit OffscreenSurface(std::unique_ptr<GlWindow> window) : window_(std::move(window)) {}
+    ~OffscreenSurface() override {
+        window_.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    bool makeCurrent() override { return window_->makeCurrent(); }
+    glm::ivec2 drawableSize() const override { return window_->drawableSize(); }
+    void present() override {}
+    bool gles() const override { return window_->gles(); }
+
+private:
+    std::unique_ptr<GlWindow> window_;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderSurface> createOffscreenSurface(std::string& error) {
+    // Only the offscreen driver: a headless run must never open a window on a desktop.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL offscreen video driver unavailable: ") + SDL_GetError();
+        return nullptr;
+    }
+    GlWindow::Options options;
+    options.size = {16, 16};
+    options.hidden = true;
+    options.resizable = false;
+    auto window = GlWindow::open(options, error);
+    if (!window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::make_unique<OffscreenSurface>(std::move(window));
+}
+
+}  // namespace eng

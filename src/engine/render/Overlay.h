@@ -1,0 +1,46 @@
+// Overlay: screen-space quads drawn after the 3D scene, in the order added. Coordinates are pixels
+// of the render size with the origin at the top left, y down (the UI's convention; the camera's
+// screen points are bottom-left, see Camera.h). The UI fills it each frame; the Renderer draws it.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+struct OverlayQuad {
+    enum class Mode {
+        Color,          // plain colour; the texture is ignored
+        Texture,        // texture times colour (a null texture draws plain colour)
+        DistanceField,  // 1-channel signed distance, edge at 0.5; colour gives the fill
+    };
+
+    glm::vec2 min{0.0f}, max{0.0f};
+    glm::vec2 uvMin{0.0f, 0.0f}, uvMax{1.0f, 1.0f};  // uv (0,0) is the image's top-left pixel
+    glm::vec4 color{1.0f};
+    std::shared_ptr<const Texture> texture;
+    Mode mode = Mode::Texture;
+    // Clip rectangle (x, y, width, height) in the same pixels; parts outside are not drawn.
+    glm::vec4 clip{0.0f, 0.0f, 1e9f, 1e9f};
+};
+
+class Overlay {
+public:
+    void clear() { quads_.clear(); }
+    void add(const OverlayQuad& quad) { quads_.push_back(quad); }
+    const std::vector<OverlayQuad>& quads() const { return quads_; }
+
+    // The render size in pixels (what the UI lays out against); set by the Renderer.
+    glm::vec2 size() const { return size_; }
+    void setSize(glm::vec2 size) { size_ = size; }
+
+private:
+    std::vector<OverlayQuad> quads_;
+    glm::vec2 size_{720.0f, 1280.0f};
+};
+
+}  // namespace eng

@@ -1,0 +1,12 @@
+// Render registration: the render components content files may name, and the asset kinds
+// textures (.png), materials (.json) and meshes (.json, .obj).
+#pragma once
+
+namespace eng {
+
+class ComponentRegistry;
+class Assets;
+
+void registerRenderContent(ComponentRegistry& registry, Assets& assets);
+
+}  // namespace eng

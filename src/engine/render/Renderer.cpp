@@ -1,0 +1,83 @@
+// Renderer: context management and the frame's order of drawing.
+#include "engine/render/Renderer.h"
+
+#include <iostream>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/RenderSurface.h"
+
+namespace eng {
+
+Renderer::Renderer() { overlay_.setSize(glm::vec2(size_)); }
+
+Renderer::~Renderer() { releaseGpu(); }
+
+void Renderer::releaseGpu() {
+    if (!gpu_) return;
+    // GL objects die with the context they were made in, so it has to be current.
+    RenderSurface* current = surface_ ? surface_ : offscreen_.get();
+    if (current) current->makeCurrent();
+    gpu_.reset();
+}
+
+void Renderer::setRenderSize(glm::ivec2 size) {
+    size_ = glm::max(size, glm::ivec2(1));
+    overlay_.setSize(glm::vec2(size_));
+}
+
+void Renderer::attachSurface(RenderSurface* surface) {
+    if (surface == surface_) return;
+    releaseGpu();
+    surface_ = surface;
+    failed_ = false;
+}
+
+bool Renderer::ensureGpu() {
+    if (failed_) return false;
+    RenderSurface* target = surface_;
+    if (!target) {
+        if (!offscreen_) offscreen_ = createOffscreenSurface(error_);
+        target = offscreen_.get();
+    }
+    if (target && !target->makeCurrent()) {
+        error_ = "cannot make the OpenGL context current";
+        target = nullptr;
+    }
+    if (target && !gpu_) gpu_ = GlBackend::create(target->gles(), error_);
+    if (!target || !gpu_) {
+        failed_ = true;
+        std::cerr << "cubetrail: cannot render (" << error_ << "); no pictures will be made\n";
+        return false;
+    }
+    return true;
+}
+
+void Renderer::render(Engine& engine) {
+    if (!ensureGpu()) return;
+    Scene* scene = engine.activeScene();
+    Camera* camera = scene ? Camera::main(*scene) : nullptr;
+    if (camera) {
+        list_.build(*scene, *camera, defaultFont_.get());
+    } else {
+        list_.clear();
+    }
+    gpu_->beginFrame(size_, camera ? camera->clearColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    gpu_->drawScene(list_);
+    gpu_->drawOverlay(overlay_);
+    ++framesRendered_;
+    if (surface_) {
+        gpu_->blitToScreen(surface_->drawableSize());
+        surface_->present();
+    }
+}
+
+std::optional<Image> Renderer::capture() {
+    if (!gpu_ || framesRendered_ == 0) return std::nullopt;
+    RenderSurface* current = surface_ ? surface_ : offscreen_.get();
+    if (current) current->makeCurrent();
+    return gpu_->readPixels();
+}
+
+}  // namespace eng

@@ -1,0 +1,74 @@
+// Renderer: the system that draws the active scene (mesh renderers in instanced batches, trails,
+// particles, 3D text), then the Overlay, into a frame of the render size.
+//
+// It needs a GL context only when a frame is drawn: with a window attached it draws there and
+// presents, letterboxed; without one (headless) it makes a hidden context through SDL's offscreen
+// driver the first time render() runs. If no GL can be had, render() does nothing, capture()
+// returns nothing, and the reason is printed once and kept in lastError(): the game goes on.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/System.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/Image.h"
+#include "engine/render/Overlay.h"
+
+namespace eng {
+
+class RenderSurface;
+class Font;
+
+class Renderer : public System {
+public:
+    Renderer();
+    ~Renderer() override;
+
+    Overlay& overlay() { return overlay_; }
+
+    // The size of the frame in pixels: what cameras (Camera::pixelSize), the overlay and
+    // screenshots measure in.
+    void setRenderSize(glm::ivec2 size);
+    glm::ivec2 renderSize() const { return size_; }
+
+    // Draw into a window from now on (null: back to the offscreen surface, made when needed).
+    // The surface must stay alive while attached.
+    void attachSurface(RenderSurface* surface);
+
+    // Labels without a font of their own use this one.
+    void setDefaultFont(std::shared_ptr<const Font> font) { defaultFont_ = std::move(font); }
+
+    void render(Engine& engine) override;
+
+    // The last frame drawn, rows top to bottom, RGBA; empty if none could be drawn.
+    std::optional<Image> capture();
+    bool available() const { return static_cast<bool>(gpu_); }
+    const std::string& lastError() const { return error_; }
+    // Draw calls, instances and triangles of the last frame.
+    RenderStats stats() const { return gpu_ ? gpu_->stats() : RenderStats{}; }
+    long long framesRendered() const { return framesRendered_; }
+    // The draw list of the last frame (for tests and the benchmark).
+    const DrawList& lastDrawList() const { return list_; }
+
+private:
+    bool ensureGpu();
+    void releaseGpu();
+
+    Overlay overlay_;
+    glm::ivec2 size_{720, 1280};
+    RenderSurface* surface_ = nullptr;
+    std::unique_ptr<RenderSurface> offscreen_;
+    std::unique_ptr<GlBackend> gpu_;
+    std::shared_ptr<const Font> defaultFont_;
+    DrawList list_;
+    std::string error_;
+    bool failed_ = false;
+    long long framesRendered_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,176 @@
+// Frames of small scenes drawn headless: colours where the camera says objects are, fog, textures,
+// shared materials, activation and batching.
+#include "RenderFixture.h"
+
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
+
+namespace eng::testing {
+namespace {
+
+std::shared_ptr<Material> colored(glm::vec4 c) { return std::make_shared<Material>(c); }
+
+class SceneRenderTest : public RenderTest {};
+
+TEST_F(SceneRenderTest, BoxesShowTheirColoursWhereTheCameraProjectsThem) {
+    spawnBox("Red", {-2.0f, 1.0f, 0.0f}, colored({1, 0, 0, 1}));
+    spawnBox("Green", {2.0f, -1.0f, 0.0f}, colored({0, 1, 0, 1}));
+    // A textured cube: a 2x2 image, all one colour, so every texel reads the same.
+    Image img{2, 2, 4, std::vector<std::uint8_t>(16, 0)};
+    for (int i = 0; i < 4; ++i) {
+        img.pixels[i * 4 + 0] = 255;
+        img.pixels[i * 4 + 1] = 200;
+        img.pixels[i * 4 + 3] = 255;
+    }
+    auto textured = colored({1, 1, 1, 1});
+    textured->setMainTexture(Texture::fromImage(img));
+    spawnBox("Textured", {0.0f, -3.0f, 0.0f}, textured);
+
+    Image f = frame();
+    ASSERT_EQ(f.width, kSize.x);
+    ASSERT_EQ(f.height, kSize.y);
+    // Corners: the clear colour.
+    for (auto [x, y] : {std::pair{0, 0}, {kSize.x - 1, 0}, {0, kSize.y - 1}, {kSize.x - 1, kSize.y - 1}})
+        EXPECT_TRUE(colorNear(pixelAt(f, x, y), kClear, 0.01f)) << x << "," << y;
+    // The front face centre of each box.
+    EXPECT_TRUE(colorNear(pixelOf(f, {-2.0f, 1.0f, -0.5f}), {1, 0, 0, 1}, 0.02f));
+    EXPECT_TRUE(colorNear(pixelOf(f, {2.0f, -1.0f, -0.5f}), {0, 1, 0, 1}, 0.02f));
+    EXPECT_TRUE(colorNear(pixelOf(f, {0.0f, -3.0f, -0.5f}), {1, 200.0f / 255, 0, 1}, 0.02f));
+    // World-to-screen of the red box centre is a pixel that shows it.
+    glm::vec3 s = camera->worldToScreenPoint({-2.0f, 1.0f, 0.0f});
+    EXPECT_NEAR(s.z, 10.0f, 1e-3f);
+    EXPECT_TRUE(colorNear(pixelAt(f, static_cast<int>(s.x), kSize.y - 1 - static_cast<int>(s.y)),
+                          {1, 0, 0, 1}, 0.02f));
+}
+
+TEST_F(SceneRenderTest, FogPullsFarObjectsTowardTheFogColour) {
+    auto blue = colored({0, 0, 1, 1});
+    spawnBox("Near", {-1.0f, 0.0f, 0.0f}, blue);
+    MeshRenderer* far = spawnBox("Far", {20.0f, 0.0f, 60.0f}, blue);
+    far->transform().setLocalScale(glm::vec3(6.0f));
+    settings->fog = true;
+    settings->fogColor = {1.0f, 0.5f, 0.0f};
+    settings->fogStart = 15.0f;
+    settings->fogEnd = 100.0f;
+
+    Image f = frame();
+    EXPECT_TRUE(colorNear(pixelOf(f, {-1.0f, 0.0f, -0.5f}), {0, 0, 1, 1}, 0.02f));
+    glm::vec3 face{20.0f, 0.0f, 57.0f};
+    float amount = settings->fogAmount(glm::distance(face, camera->transform().position()));
+    ASSERT_GT(amount, 0.3f);
+    glm::vec4 want = glm::mix(glm::vec4(0, 0, 1, 1), glm::vec4(settings->fogColor, 1), amount);
+    EXPECT_TRUE(colorNear(pixelOf(f, face), want, 0.03f));
+}
+
+TEST_F(SceneRenderTest, ChangingASharedMaterialChangesEveryUserButAnInstanceStaysApart) {
+    auto shared = colored({1, 0, 0, 1});
+    spawnBox("A", {-2.0f, 0.0f, 0.0f}, shared);
+    spawnBox("B", {0.0f, 0.0f, 0.0f}, shared);
+    MeshRenderer* c = spawnBox("C", {2.0f, 0.0f, 0.0f}, shared);
+    c->materialInstance().setColor({0, 0, 1, 1});
+    shared->setColor({0, 1, 0, 1});
+
+    Image f = frame();
+    EXPECT_TRUE(colorNear(pixelOf(f, {-2.0f, 0.0f, -0.5f}), {0, 1, 0, 1}, 0.02f));
+    EXPECT_TRUE(colorNear(pixelOf(f, {0.0f, 0.0f, -0.5f}), {0, 1, 0, 1}, 0.02f));
+    EXPECT_TRUE(colorNear(pixelOf(f, {2.0f, 0.0f, -0.5f}), {0, 0, 1, 1}, 0.02f));
+}
+
+TEST_F(SceneRenderTest, EmissionAndAmbientAddToTheLitColour) {
+    auto m = colored({0.5f, 0.5f, 0.5f, 1});
+    m->setColor("_EmissionColor", {0.25f, 0.0f, 0.0f, 1});
+    MeshRenderer* box = spawnBox("Glow", {0.0f, 0.0f, 0.0f}, m);
+    // Turned so that the face towards the camera gets no direct light.
+    box->transform().setEulerAngles({0.0f, 0.0f, 0.0f});
+    scene().find("Sun")->transform().setEulerAngles({0.0f, 90.0f, 0.0f});
+    settings->ambientColor = glm::vec3(0.5f);
+
+    Image f = frame();
+    // 0.5 * ambient 0.5 + emission.
+    EXPECT_TRUE(colorNear(pixelOf(f, {0.0f, 0.0f, -0.5f}), {0.5f, 0.25f, 0.25f, 1}, 0.02f));
+}
+
+TEST_F(SceneRenderTest, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
+    MeshRenderer* hidden = spawnBox("Hidden", {-2.0f, 0.0f, 0.0f}, colored({1, 0, 0, 1}));
+    MeshRenderer* off = spawnBox("Off", {2.0f, 0.0f, 0.0f}, colored({1, 0, 0, 1}));
+    hidden->object().setActive(false);
+    off->setEnabled(false);
+    Image f = frame();
+    EXPECT_TRUE(colorNear(pixelOf(f, {-2.0f, 0.0f, -0.5f}), kClear, 0.01f));
+    EXPECT_TRUE(colorNear(pixelOf(f, {2.0f, 0.0f, -0.5f}), kClear, 0.01f));
+}
+
+TEST_F(SceneRenderTest, SixHundredObjectsCostOneDrawPerMeshAndMaterial) {
+    std::vector<std::shared_ptr<Material>> materials;
+    for (int i = 0; i < 5; ++i) materials.push_back(colored({i * 0.2f, 0.5f, 1.0f, 1.0f}));
+    std::shared_ptr<const Mesh> meshes[] = {Mesh::box(), Mesh::sphere(), Mesh::cylinder()};
+    for (int i = 0; i < 600; ++i) {
+        SceneObject* o = scene().spawn("O" + std::to_string(i));
+        o->transform().setPosition({static_cast<float>(i % 20) - 10.0f, static_cast<float>(i / 20) * 0.5f - 7.0f, 5.0f});
+        o->transform().setLocalScale(glm::vec3(0.4f));
+        o->addComponent<MeshRenderer>(meshes[i % 3], materials[i % 5]);
+    }
+    frame();
+    EXPECT_EQ(renderer->stats().drawCalls, 15);
+    EXPECT_EQ(renderer->stats().instances, 600);
+}
+
+TEST_F(SceneRenderTest, EveryPrimitiveShowsFromTheFront) {
+    // A shape wound the wrong way would be culled and show the clear colour instead.
+    const char* names[] = {"box", "sphere", "capsule", "cylinder"};
+    for (int i = 0; i < 4; ++i) {
+        SceneObject* o = scene().spawn(names[i]);
+        o->transform().setPosition({-3.0f + 2.0f * static_cast<float>(i), 0.0f, 0.0f});
+        o->addComponent<MeshRenderer>(Mesh::primitive(names[i]), colored({1, 1, 0, 1}));
+    }
+    SceneObject* floor = scene().spawn("plane");
+    floor->transform().setPosition({0.0f, -4.0f, 0.0f});
+    floor->transform().setEulerAngles({-90.0f, 0.0f, 0.0f});  // facing the camera
+    floor->transform().setLocalScale(glm::vec3(0.2f));
+    floor->addComponent<MeshRenderer>(Mesh::plane(), colored({1, 1, 0, 1}));
+    Image f = frame();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(colorNear(pixelOf(f, {-3.0f + 2.0f * static_cast<float>(i), 0.0f, -0.45f}), {1, 1, 0, 1}, 0.05f))
+            << names[i];
+    EXPECT_TRUE(colorNear(pixelOf(f, {0.0f, -4.0f, 0.0f}), {1, 1, 0, 1}, 0.05f)) << "plane";
+}
+
+TEST_F(SceneRenderTest, OverlayQuadsDrawOverTheSceneTopLeftOriginAndClipped) {
+    spawnBox("Red", {0.0f, 0.0f, 0.0f}, colored({1, 0, 0, 1}));
+    OverlayQuad q;
+    q.min = {0.0f, 0.0f};
+    q.max = {100.0f, 50.0f};
+    q.color = {0, 1, 0, 1};
+    q.mode = OverlayQuad::Mode::Color;
+    renderer->overlay().add(q);
+    // Clipped to its left half.
+    q.min = {100.0f, 300.0f};
+    q.max = {260.0f, 340.0f};
+    q.color = {1, 1, 1, 1};
+    q.clip = {100.0f, 300.0f, 80.0f, 40.0f};
+    q.mode = OverlayQuad::Mode::Texture;  // no texture: plain colour
+    renderer->overlay().add(q);
+    Image f = frame();
+    EXPECT_TRUE(colorNear(pixelAt(f, 10, 10), {0, 1, 0, 1}, 0.01f));
+    EXPECT_TRUE(colorNear(pixelAt(f, 10, 60), kClear, 0.01f));
+    EXPECT_TRUE(colorNear(pixelAt(f, 150, 320), {1, 1, 1, 1}, 0.01f));
+    EXPECT_FALSE(colorNear(pixelAt(f, 220, 320), {1, 1, 1, 1}, 0.2f));
+}
+
+TEST_F(SceneRenderTest, ReplacedTexturesAreUploadedAgain) {
+    auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        return Image{1, 1, 4, {r, g, b, 255}};
+    };
+    auto texture = Texture::fromImage(solid(255, 0, 0), false);
+    OverlayQuad q;
+    q.min = {0.0f, 0.0f};
+    q.max = {40.0f, 40.0f};
+    q.texture = texture;
+    renderer->overlay().add(q);
+    EXPECT_TRUE(colorNear(pixelAt(frame(), 20, 20), {1, 0, 0, 1}, 0.01f));
+    texture->replace(solid(0, 0, 255));
+    EXPECT_TRUE(colorNear(pixelAt(frame(), 20, 20), {0, 0, 1, 1}, 0.01f));
+}
+
+}  // namespace
+}  // namespace eng::testing
