@@ -17,8 +17,8 @@ protected:
         engine.setSceneBuilder(build);
         engine.loadSceneNow("Probe");
     }
+    Journal journal;  // outlives the engine, whose teardown still reports to it
     Engine engine;
-    Journal journal;
 };
 
 TEST_F(LifecycleTest, CreationSetUpsOfASceneRunBeforeAnyStart) {
