@@ -1,0 +1,13 @@
+// BoxCollider: box dimensions under the object's scale.
+#include "engine/physics/BoxCollider.h"
+
+namespace eng {
+
+ColliderShape BoxCollider::shape(const glm::vec3& scale) const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Box;
+    s.halfExtents = glm::abs(size * scale) * 0.5f;
+    return s;
+}
+
+}  // namespace eng

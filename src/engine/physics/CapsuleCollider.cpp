@@ -1,0 +1,21 @@
+// CapsuleCollider: length scales with its own axis, radius with the larger of the other two.
+#include "engine/physics/CapsuleCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+ColliderShape CapsuleCollider::shape(const glm::vec3& scale) const {
+    int axis = std::clamp(direction, 0, 2);
+    glm::vec3 s = glm::abs(scale);
+    float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+    ColliderShape out;
+    out.kind = ColliderShape::Kind::Capsule;
+    out.axis = axis;
+    out.radius = std::abs(radius) * across;
+    out.height = std::max(std::abs(height) * s[axis] - 2.0f * out.radius, 0.0f);
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,277 @@
+// PhysicsWorld: sign-in of components, the step, contact reporting and ray queries.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <cmath>
+#include <map>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WorldImpl.h"
+
+namespace eng {
+
+namespace {
+
+// A pair begins to touch at this separation and goes on touching up to the second, so that
+// resting contacts do not flicker in and out with the solver's jitter.
+constexpr float kEnterSeparation = 0.001f;
+constexpr float kStaySeparation = 0.01f;
+// What an endless ray reaches: farther than any level is long.
+constexpr float kFarthestRay = 1.0e5f;
+
+ColliderRecord* resolve(const btCollisionObject* object, int childIndex) {
+    if (object->getUserIndex() == kColliderTag) return static_cast<ColliderRecord*>(object->getUserPointer());
+    if (object->getUserIndex() != kBodyTag) return nullptr;
+    auto* body = static_cast<BodyRecord*>(object->getUserPointer());
+    if (body->children.empty()) return nullptr;
+    if (childIndex < 0 || childIndex >= static_cast<int>(body->children.size())) childIndex = 0;
+    return body->children[static_cast<std::size_t>(childIndex)].record;
+}
+
+// The velocity a contact began with: a dynamic body's from before the solver stopped it, a
+// kinematic body's from the move of this step.
+glm::vec3 velocityOf(const btCollisionObject* object) {
+    const BodyRecord* owner = ownerOf(object);
+    if (!owner) return glm::vec3(0.0f);
+    return owner->kinematic ? toGlm(owner->body->getLinearVelocity()) : owner->velocityBefore;
+}
+
+struct Sample {
+    ColliderRecord* a = nullptr;  // the collider with the smaller id
+    ColliderRecord* b = nullptr;
+    float separation = INFINITY;
+    std::vector<ContactPoint> points;  // normals point towards a
+    glm::vec3 velocityA{0.0f};
+    glm::vec3 velocityB{0.0f};
+};
+
+// One event, held by references so that handlers may destroy anything meanwhile.
+struct Delivery {
+    ContactTracker::Change change;
+    Ref<Collider> a, b;
+    Ref<Rigidbody> bodyA, bodyB;
+    std::vector<ContactPoint> points;  // collision enters only
+    glm::vec3 velocityA{0.0f};
+    glm::vec3 velocityB{0.0f};
+};
+
+std::vector<Ref<Component>> receiversOf(Collider& collider, Rigidbody* body) {
+    std::vector<Ref<Component>> found;
+    for (const auto& c : collider.object().components()) found.emplace_back(c.get());
+    if (body && &body->object() != &collider.object())
+        for (const auto& c : body->object().components()) found.emplace_back(c.get());
+    return found;
+}
+
+void deliver(const Delivery& d, Collider& self, Rigidbody* selfBody, Collider& other, Rigidbody* otherBody,
+             bool selfIsA) {
+    Collision collision;
+    if (d.change == ContactTracker::Change::CollisionEnter) {
+        collision.collider = &other;
+        collision.other = &other.object();
+        collision.rigidbody = otherBody;
+        collision.relativeVelocity = selfIsA ? d.velocityA - d.velocityB : d.velocityB - d.velocityA;
+        collision.contacts = d.points;
+        for (ContactPoint& p : collision.contacts) {
+            if (!selfIsA) p.normal = -p.normal;
+            p.thisCollider = &self;
+            p.otherCollider = &other;
+        }
+    }
+    for (const Ref<Component>& ref : receiversOf(self, selfBody)) {
+        Component* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        switch (d.change) {
+            case ContactTracker::Change::TriggerEnter: c->onTriggerEnter(other); break;
+            case ContactTracker::Change::TriggerStay: c->onTriggerStay(other); break;
+            case ContactTracker::Change::TriggerExit: c->onTriggerExit(other); break;
+            case ContactTracker::Change::CollisionEnter: c->onCollisionEnter(collision); break;
+        }
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::reportContacts() {
+    std::map<ContactTracker::Pair, Sample> samples;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        // Stale points linger in manifolds of pairs that stopped pairing (a joint was added).
+        if (!mayPair(o0, o1)) continue;
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            ColliderRecord* c0 = resolve(o0, pt.m_index0);
+            ColliderRecord* c1 = resolve(o1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            auto key = ContactTracker::pairOf(c0->id, c1->id);
+            bool swapped = key.a != c0->id;
+            Sample& s = samples[key];
+            if (!s.a) {
+                s.a = swapped ? c1 : c0;
+                s.b = swapped ? c0 : c1;
+                s.velocityA = velocityOf(swapped ? o1 : o0);
+                s.velocityB = velocityOf(swapped ? o0 : o1);
+            }
+            float separation = static_cast<float>(pt.getDistance());
+            s.separation = std::min(s.separation, separation);
+            // Bullet's normal points from body 1 towards body 0.
+            glm::vec3 normal = toGlm(pt.m_normalWorldOnB);
+            ContactPoint point;
+            point.point = (toGlm(pt.getPositionWorldOnA()) + toGlm(pt.getPositionWorldOnB())) * 0.5f;
+            point.normal = swapped ? -normal : normal;
+            point.separation = separation;
+            s.points.push_back(point);
+        }
+    }
+    for (const auto& [key, s] : samples) {
+        float reach = contacts.wasTouching(key) ? kStaySeparation : kEnterSeparation;
+        if (s.separation <= reach) contacts.touch(key, s.a->trigger || s.b->trigger);
+    }
+
+    std::vector<Delivery> deliveries;
+    for (const ContactTracker::Event& e : contacts.endStep()) {
+        ColliderRecord* a = colliderById.at(e.pair.a);
+        ColliderRecord* b = colliderById.at(e.pair.b);
+        Delivery d{e.change, a->collider, b->collider, a->body ? a->body->rigidbody : nullptr,
+                   b->body ? b->body->rigidbody : nullptr, {}, {}, {}};
+        if (e.change == ContactTracker::Change::CollisionEnter) {
+            const Sample& s = samples.at(e.pair);
+            for (const ContactPoint& p : s.points)
+                if (p.separation <= kStaySeparation) d.points.push_back(p);
+            d.velocityA = s.velocityA;
+            d.velocityB = s.velocityB;
+        }
+        deliveries.push_back(std::move(d));
+    }
+    // Handlers run from here on: records may come and go, so only the references are used.
+    for (const Delivery& d : deliveries) {
+        Collider* a = d.a.get();
+        Collider* b = d.b.get();
+        if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
+        deliver(d, *a, d.bodyA.get(), *b, d.bodyB.get(), true);
+        deliver(d, *b, d.bodyB.get(), *a, d.bodyA.get(), false);
+    }
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+glm::vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+void PhysicsWorld::setGravity(const glm::vec3& gravity) { impl_->gravity = gravity; }
+
+void PhysicsWorld::fixedStep(Engine& /*engine*/, float dt) { step(dt); }
+
+void PhysicsWorld::sceneUnloading(Engine& /*engine*/, Scene& /*scene*/) { impl_->contacts.clear(); }
+
+void PhysicsWorld::step(float dt) {
+    if (dt <= 0.0f) return;
+    impl_->sync();
+    impl_->applyForces();
+    impl_->world.stepSimulation(dt, 0);
+    impl_->writeBack();
+    impl_->reportContacts();
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, QueryTriggers triggers) {
+    float reach = std::isfinite(maxDistance) ? maxDistance : kFarthestRay;
+    if (!(reach > 0.0f)) return std::nullopt;
+    impl_->sync();
+    impl_->world.updateAabbs();
+
+    struct Nearest : btCollisionWorld::ClosestRayResultCallback {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        bool skipTriggers = false;
+        int child = -1;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+            auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return !(skipTriggers && object->hasContactResponse() == false);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+            // Closer hits only reach here; for a compound, the part is the child index.
+            child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+            return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+        }
+    };
+    btVector3 from = toBt(ray.origin);
+    btVector3 to = toBt(ray.pointAt(reach));
+    Nearest nearest(from, to);
+    nearest.skipTriggers = triggers == QueryTriggers::Ignore;
+    // The default cast stops a few millimetres short on parts of a compound.
+    nearest.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    impl_->world.rayTest(from, to, nearest);
+    if (!nearest.hasHit()) return std::nullopt;
+    ColliderRecord* record = resolve(nearest.m_collisionObject, nearest.child);
+    if (!record) return std::nullopt;
+    RaycastHit hit;
+    hit.collider = record->collider;
+    hit.rigidbody = record->body ? record->body->rigidbody : nullptr;
+    hit.point = toGlm(nearest.m_hitPointWorld);
+    hit.normal = glm::normalize(toGlm(nearest.m_hitNormalWorld));
+    hit.distance = static_cast<float>(nearest.m_closestHitFraction) * reach;
+    return hit;
+}
+
+PhysicsWorld::Stats PhysicsWorld::stats() const {
+    return {impl_->colliders.size(), impl_->bodies.size(), impl_->joints.size(), impl_->contacts.touchingPairs()};
+}
+
+void PhysicsWorld::add(Collider& collider) {
+    if (impl_->colliderIndex.contains(&collider)) return;
+    auto record = std::make_unique<ColliderRecord>();
+    record->collider = &collider;
+    record->id = impl_->nextId++;
+    impl_->colliderIndex[&collider] = record.get();
+    impl_->colliderById[record->id] = record.get();
+    impl_->colliders.push_back(std::move(record));
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+    auto it = impl_->colliderIndex.find(&collider);
+    if (it != impl_->colliderIndex.end()) impl_->dropCollider(*it->second);
+}
+
+void PhysicsWorld::add(Rigidbody& body) {
+    // One body to an object: a second one stays out of the simulation.
+    if (impl_->bodyIndex.contains(&body) || impl_->bodyByObject.contains(&body.object())) return;
+    auto record = std::make_unique<BodyRecord>();
+    record->rigidbody = &body;
+    record->id = impl_->nextId++;
+    impl_->bodyIndex[&body] = record.get();
+    impl_->bodyByObject[&body.object()] = record.get();
+    impl_->bodies.push_back(std::move(record));
+}
+
+void PhysicsWorld::remove(Rigidbody& body) {
+    auto it = impl_->bodyIndex.find(&body);
+    if (it != impl_->bodyIndex.end()) impl_->dropBody(*it->second);
+}
+
+void PhysicsWorld::add(Joint& joint) {
+    for (const auto& j : impl_->joints)
+        if (j->joint == &joint) return;
+    auto record = std::make_unique<JointRecord>();
+    record->joint = &joint;
+    record->id = impl_->nextId++;
+    impl_->joints.push_back(std::move(record));
+}
+
+void PhysicsWorld::remove(Joint& joint) {
+    auto& joints = impl_->joints;
+    for (auto it = joints.begin(); it != joints.end(); ++it) {
+        if ((*it)->joint != &joint) continue;
+        impl_->releaseJoint(**it);
+        joints.erase(it);
+        return;
+    }
+}
+
+}  // namespace eng

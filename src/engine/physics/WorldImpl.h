@@ -1,0 +1,165 @@
+// PhysicsWorld::Impl: the Bullet objects behind the world and the records that tie them to the
+// components. Private to this folder: nothing outside physics/ may include it.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace eng {
+
+class SceneObject;
+
+inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline btTransform toBt(const glm::vec3& p, const glm::quat& q) { return btTransform(toBt(q), toBt(p)); }
+inline glm::vec3 toGlm(const btVector3& v) {
+    return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+}
+inline glm::quat toGlm(const btQuaternion& q) {
+    return {static_cast<float>(q.w()), static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z())};
+}
+
+struct Pose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Equal within what a round trip through the transform tree loses.
+    bool near(const Pose& other) const;
+};
+
+struct BodyRecord;
+
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    ContactTracker::Id id = 0;
+    BodyRecord* body = nullptr;  // the body it belongs to as built; null when static
+    bool trigger = false;
+    bool dirty = true;           // its own object must be rebuilt at the next sync
+    ColliderShape built{};
+    std::unique_ptr<btCollisionShape> shape;
+    // Static colliders and triggers of a body have an object of their own; solid colliders of a
+    // body are children of the body's compound shape instead.
+    std::unique_ptr<btCollisionObject> object;
+    int childIndex = -1;
+    Pose pushed;  // pose last given to `object`
+};
+
+struct CompoundChild {
+    ColliderRecord* record = nullptr;
+    ColliderShape shape{};
+    Pose offset;  // relative to the body
+    bool operator==(const CompoundChild& other) const {
+        return record == other.record && shape == other.shape && offset.near(other.offset);
+    }
+};
+
+struct BodyRecord {
+    Rigidbody* rigidbody = nullptr;
+    ContactTracker::Id id = 0;
+    std::unique_ptr<btCompoundShape> compound;  // null when a single collider is the body's shape
+    std::unique_ptr<btRigidBody> body;
+    std::vector<CompoundChild> children;  // as built; the index is the compound child index
+    std::vector<CompoundChild> gathered;  // found by this sync
+    bool inWorld = false;
+    bool massDirty = true;
+    // Settings as applied to Bullet.
+    bool kinematic = false;
+    float mass = 0.0f;
+    int constraints = -1;
+    bool useGravity = false;
+    float drag = -1.0f;
+    float angularDrag = -1.0f;
+    glm::vec3 gravity{0.0f};
+    Pose written;  // pose last written to (or read from) the transform
+    glm::vec3 velocityBefore{0.0f};  // going into the last step: the speed at which contacts began
+    int depth = 0;
+};
+
+struct JointRecord {
+    Joint* joint = nullptr;
+    ContactTracker::Id id = 0;
+    BodyRecord* a = nullptr;  // as built
+    BodyRecord* b = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+};
+
+// Tags in btCollisionObject::userIndex, saying what userPointer holds.
+enum : int { kBodyTag = 1, kColliderTag = 2 };
+
+const BodyRecord* ownerOf(const btCollisionObject* object);
+// The pairing rules: one side has a body, and not both sides the same body.
+bool mayPair(const btCollisionObject* a, const btCollisionObject* b);
+
+class PhysicsDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+};
+
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    btDefaultCollisionConfiguration config;
+    PhysicsDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    ContactTracker contacts;
+    ContactTracker::Id nextId = 1;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;  // sign-in order
+    std::vector<std::unique_ptr<BodyRecord>> bodies;
+    std::vector<std::unique_ptr<JointRecord>> joints;
+    std::unordered_map<const Collider*, ColliderRecord*> colliderIndex;
+    std::unordered_map<ContactTracker::Id, ColliderRecord*> colliderById;
+    std::unordered_map<const Rigidbody*, BodyRecord*> bodyIndex;
+    std::unordered_map<const SceneObject*, BodyRecord*> bodyByObject;
+    // Shapes of colliders that left, kept until no compound refers to them.
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+
+    // WorldSync.cpp: bring Bullet up to date with the components and their transforms.
+    void sync();
+    void applyForces();
+    void writeBack();
+    void dropCollider(ColliderRecord& record);
+    void dropBody(BodyRecord& body);
+    void releaseJoint(JointRecord& joint);
+
+    // PhysicsWorld.cpp: contacts after a step.
+    void reportContacts();
+
+private:
+    BodyRecord* nearestBody(const SceneObject& object) const;
+    void syncCollider(ColliderRecord& record);
+    void rebuildOwnObject(ColliderRecord& record, const Pose& pose);
+    void syncCompound(BodyRecord& body);
+    void applySettings(BodyRecord& body);
+    void pushPose(BodyRecord& body);
+    void syncJoint(JointRecord& joint);
+    void addBodyToWorld(BodyRecord& body);
+    void removeBodyFromWorld(BodyRecord& body);
+};
+
+std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& shape);
+// The world pose of a collider's shape: its object's pose moved to the collider's centre.
+Pose colliderPose(const Collider& collider);
+Pose objectPose(const SceneObject& object);
+
+}  // namespace eng

@@ -1,0 +1,507 @@
+// WorldSync: keeps the Bullet objects in step with the components and their transforms, before
+// each step, and writes the simulated poses back after it.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WorldImpl.h"
+
+namespace eng {
+
+namespace {
+
+// A collider scaled to nothing stays a speck: Bullet has no use for empty shapes.
+constexpr float kMinExtent = 1e-4f;
+constexpr float kPositionSlack = 1e-4f;
+constexpr float kRotationSlack = 1e-6f;
+// Bullet's defaults suit metre-sized props; our cubes are a fifth of that.
+constexpr float kSleepLinear = 0.05f;
+constexpr float kSleepAngular = 0.05f;
+constexpr float kMinMass = 1e-6f;
+constexpr float kMinJointSpan = 0.0175f;  // one degree: a cone narrower than that jitters
+
+btVector3 freeAxes(int constraints, int x, int y, int z) {
+    auto free = [constraints](int bit) { return (constraints & bit) != 0 ? btScalar(0) : btScalar(1); };
+    return {free(x), free(y), free(z)};
+}
+
+float dampingFromDrag(float drag) { return std::clamp(1.0f - std::exp(-std::max(drag, 0.0f)), 0.0f, 1.0f); }
+
+int depthOf(const SceneObject& object) {
+    int depth = 0;
+    for (const Transform* t = object.transform().parent(); t; t = t->parent()) ++depth;
+    return depth;
+}
+
+// Columns x, y, z as a rotation; `primary` and `secondary` need not be unit or perpendicular.
+btMatrix3x3 basis(glm::vec3 x, glm::vec3 y) {
+    x = glm::length(x) > 1e-6f ? glm::normalize(x) : glm::vec3(1, 0, 0);
+    y = y - x * glm::dot(x, y);
+    if (glm::length(y) < 1e-6f) y = std::abs(x.y) < 0.9f ? glm::cross(glm::vec3(0, 1, 0), x) : glm::cross(glm::vec3(1, 0, 0), x);
+    y = glm::normalize(y);
+    glm::vec3 z = glm::cross(x, y);
+    return {x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z};
+}
+
+}  // namespace
+
+bool Pose::near(const Pose& other) const {
+    glm::vec3 d = glm::abs(position - other.position);
+    if (d.x > kPositionSlack || d.y > kPositionSlack || d.z > kPositionSlack) return false;
+    return std::abs(glm::dot(rotation, other.rotation)) > 1.0f - kRotationSlack;
+}
+
+const BodyRecord* ownerOf(const btCollisionObject* object) {
+    switch (object->getUserIndex()) {
+        case kBodyTag: return static_cast<const BodyRecord*>(object->getUserPointer());
+        case kColliderTag: return static_cast<const ColliderRecord*>(object->getUserPointer())->body;
+        default: return nullptr;
+    }
+}
+
+bool mayPair(const btCollisionObject* a, const btCollisionObject* b) {
+    const BodyRecord* ownerA = ownerOf(a);
+    const BodyRecord* ownerB = ownerOf(b);
+    if (ownerA == ownerB) return false;  // both static, or one body
+    return a->checkCollideWith(b) && b->checkCollideWith(a);
+}
+
+bool PhysicsDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    if (!a->isActive() && !b->isActive()) return false;
+    return mayPair(a, b);
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0) return false;
+    if ((b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) return false;
+    return mayPair(static_cast<const btCollisionObject*>(a->m_clientObject),
+                   static_cast<const btCollisionObject*>(b->m_clientObject));
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& shape) {
+    switch (shape.kind) {
+        case ColliderShape::Kind::Box:
+            return std::make_unique<btBoxShape>(toBt(glm::max(shape.halfExtents, glm::vec3(kMinExtent))));
+        case ColliderShape::Kind::Sphere: return std::make_unique<btSphereShape>(std::max(shape.radius, kMinExtent));
+        case ColliderShape::Kind::Capsule: {
+            btScalar r = std::max(shape.radius, kMinExtent);
+            btScalar h = std::max(shape.height, 0.0f);
+            if (shape.axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+            if (shape.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+            return std::make_unique<btCapsuleShape>(r, h);
+        }
+    }
+    return std::make_unique<btSphereShape>(kMinExtent);
+}
+
+Pose objectPose(const SceneObject& object) {
+    const Transform& t = object.transform();
+    return {t.position(), t.rotation()};
+}
+
+Pose colliderPose(const Collider& collider) {
+    const Transform& t = collider.transform();
+    return {t.transformPoint(collider.center), t.rotation()};
+}
+
+PhysicsWorld::Impl::Impl() {
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Moved static colliders get their bounds updated one by one; resting ones cost nothing.
+    world.setForceUpdateAllAabbs(false);
+    world.setGravity(toBt(gravity));
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& j : joints) releaseJoint(*j);
+    for (auto& b : bodies) removeBodyFromWorld(*b);
+    for (auto& c : colliders)
+        if (c->object) world.removeCollisionObject(c->object.get());
+}
+
+BodyRecord* PhysicsWorld::Impl::nearestBody(const SceneObject& object) const {
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        auto it = bodyByObject.find(&t->object());
+        if (it != bodyByObject.end()) return it->second;
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::sync() {
+    for (auto& b : bodies) {
+        b->gathered.clear();
+        b->depth = depthOf(b->rigidbody->object());
+    }
+    for (auto& c : colliders) syncCollider(*c);
+    for (auto& b : bodies) {
+        syncCompound(*b);
+        applySettings(*b);
+        pushPose(*b);
+    }
+    for (auto& j : joints) syncJoint(*j);
+    // Every compound that held one of these was rebuilt above.
+    retiredShapes.clear();
+}
+
+void PhysicsWorld::Impl::syncCollider(ColliderRecord& record) {
+    Collider& collider = *record.collider;
+    BodyRecord* want = nearestBody(collider.object());
+    bool trigger = collider.isTrigger;
+    ColliderShape shape = collider.shape(glm::abs(collider.transform().lossyScale()));
+    Pose pose = colliderPose(collider);
+
+    if (!record.shape || !(shape == record.built)) {
+        // Its own object holds the old shape: it goes first. A compound may hold it until rebuilt.
+        if (record.object) {
+            world.removeCollisionObject(record.object.get());
+            record.object.reset();
+        }
+        if (record.shape) retiredShapes.push_back(std::move(record.shape));
+        record.shape = makeShape(shape);
+        record.built = shape;
+    }
+
+    bool ownObject = want == nullptr || trigger;
+    bool rebuild = !record.object || record.dirty || want != record.body || trigger != record.trigger;
+    record.body = want;
+    record.trigger = trigger;
+    record.dirty = false;
+    if (ownObject) {
+        record.childIndex = -1;
+        if (rebuild) {
+            rebuildOwnObject(record, pose);
+        } else if (!pose.near(record.pushed)) {
+            record.object->setWorldTransform(toBt(pose.position, pose.rotation));
+            world.updateSingleAabb(record.object.get());
+            record.pushed = pose;
+        }
+        return;
+    }
+    if (record.object) {
+        world.removeCollisionObject(record.object.get());
+        record.object.reset();
+    }
+    Pose bodyPose = objectPose(want->rigidbody->object());
+    glm::quat inverse = glm::inverse(bodyPose.rotation);
+    want->gathered.push_back(
+        {&record, shape, {inverse * (pose.position - bodyPose.position), inverse * pose.rotation}});
+}
+
+void PhysicsWorld::Impl::rebuildOwnObject(ColliderRecord& record, const Pose& pose) {
+    if (record.object) world.removeCollisionObject(record.object.get());
+    record.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& object = *record.object;
+    object.setCollisionShape(record.shape.get());
+    object.setWorldTransform(toBt(pose.position, pose.rotation));
+    int flags = record.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (record.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object.setCollisionFlags(flags);
+    // A body's trigger follows its body and must stay awake. A static one sleeps, as Bullet's own
+    // static bodies do, so the step skips its bounds; syncCollider updates them when it moves.
+    object.forceActivationState(record.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    object.setUserIndex(kColliderTag);
+    object.setUserPointer(&record);
+    world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    record.pushed = pose;
+}
+
+void PhysicsWorld::Impl::addBodyToWorld(BodyRecord& body) {
+    int mask = body.children.empty() ? 0 : btBroadphaseProxy::AllFilter;
+    world.addRigidBody(body.body.get(), btBroadphaseProxy::DefaultFilter, mask);
+    body.inWorld = true;
+}
+
+void PhysicsWorld::Impl::removeBodyFromWorld(BodyRecord& body) {
+    if (!body.inWorld) return;
+    world.removeRigidBody(body.body.get());
+    body.inWorld = false;
+}
+
+void PhysicsWorld::Impl::syncCompound(BodyRecord& body) {
+    if (body.body && body.inWorld && body.gathered == body.children) return;
+    removeBodyFromWorld(body);
+    // One collider at the body's origin (a cube, a bone) is the body's shape itself: Bullet
+    // sweeps only convex shapes against tunnelling, and a compound is not one.
+    bool single = body.gathered.size() == 1 && body.gathered[0].offset.near(Pose{});
+    std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = nullptr;
+    if (single) {
+        shape = body.gathered[0].record->shape.get();
+        body.gathered[0].record->childIndex = 0;
+    } else {
+        compound = std::make_unique<btCompoundShape>(false, static_cast<int>(body.gathered.size()));
+        for (std::size_t i = 0; i < body.gathered.size(); ++i) {
+            CompoundChild& child = body.gathered[i];
+            compound->addChildShape(toBt(child.offset.position, child.offset.rotation), child.record->shape.get());
+            child.record->childIndex = static_cast<int>(i);
+        }
+        shape = compound.get();
+    }
+    if (!body.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape);
+        body.body = std::make_unique<btRigidBody>(info);
+        btRigidBody& rb = *body.body;
+        // Mass 0 marks a Bullet body static, which would keep it out of the simulated list.
+        rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+        rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rb.setSleepingThresholds(kSleepLinear, kSleepAngular);
+        rb.setUserIndex(kBodyTag);
+        rb.setUserPointer(&body);
+        Pose pose = objectPose(body.rigidbody->object());
+        btTransform t = toBt(pose.position, pose.rotation);
+        rb.setWorldTransform(t);
+        rb.setInterpolationWorldTransform(t);
+        body.written = pose;
+        rb.setLinearVelocity(toBt(body.rigidbody->velocity_));
+        rb.setAngularVelocity(toBt(body.rigidbody->angularVelocity_));
+    } else {
+        body.body->setCollisionShape(shape);
+    }
+    body.compound = std::move(compound);
+    body.children = body.gathered;
+    body.massDirty = true;
+    if (single) {
+        // Swept as a ball that fits inside, whenever it moves farther than half its smallest extent.
+        btVector3 low, high;
+        shape->getAabb(btTransform::getIdentity(), low, high);
+        btVector3 extent = high - low;
+        btScalar smallest = std::max(std::min({extent.x(), extent.y(), extent.z()}), btScalar(kMinExtent));
+        body.body->setCcdMotionThreshold(0.5f * smallest);
+        body.body->setCcdSweptSphereRadius(0.4f * smallest);
+    } else {
+        body.body->setCcdMotionThreshold(0.0f);
+    }
+    addBodyToWorld(body);
+}
+
+void PhysicsWorld::Impl::applySettings(BodyRecord& body) {
+    Rigidbody& settings = *body.rigidbody;
+    btRigidBody& rb = *body.body;
+    float mass = std::max(settings.mass, kMinMass);
+    if (body.massDirty || settings.isKinematic != body.kinematic || mass != body.mass) {
+        if (settings.isKinematic) {
+            rb.setMassProps(0.0f, btVector3(0, 0, 0));
+            rb.setCollisionFlags((rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                 btCollisionObject::CF_KINEMATIC_OBJECT);
+            rb.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            btVector3 inertia(0, 0, 0);
+            if (!body.children.empty()) {
+                body.body->getCollisionShape()->calculateLocalInertia(mass, inertia);
+            } else {
+                // No shape to go by: a ball of 0.1 radius.
+                inertia = btVector3(1, 1, 1) * (0.4f * mass * 0.01f);
+            }
+            rb.setCollisionFlags(rb.getCollisionFlags() &
+                                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
+            rb.setMassProps(mass, inertia);
+            if (body.kinematic || rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
+            rb.activate(true);
+        }
+        rb.updateInertiaTensor();
+        body.kinematic = settings.isKinematic;
+        body.mass = mass;
+        body.massDirty = false;
+        body.gravity = glm::vec3(std::nanf(""));  // set again below
+    }
+    glm::vec3 g = settings.useGravity ? gravity : glm::vec3(0.0f);
+    if (!(g == body.gravity)) {
+        rb.setGravity(toBt(g));
+        body.gravity = g;
+        if (!body.kinematic) rb.activate(true);
+    }
+    if (settings.constraints != body.constraints) {
+        using C = RigidbodyConstraints;
+        int bits = settings.constraints;
+        rb.setLinearFactor(freeAxes(bits, C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ));
+        rb.setAngularFactor(freeAxes(bits, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ));
+        body.constraints = bits;
+    }
+    if (settings.drag != body.drag || settings.angularDrag != body.angularDrag) {
+        rb.setDamping(dampingFromDrag(settings.drag), dampingFromDrag(settings.angularDrag));
+        body.drag = settings.drag;
+        body.angularDrag = settings.angularDrag;
+    }
+}
+
+void PhysicsWorld::Impl::pushPose(BodyRecord& body) {
+    btRigidBody& rb = *body.body;
+    Pose now = objectPose(body.rigidbody->object());
+    if (body.kinematic) {
+        // Bullet derives the step's velocity from the last pose to this one.
+        rb.setWorldTransform(toBt(now.position, now.rotation));
+        body.written = now;
+    } else if (!now.near(body.written)) {
+        btTransform t = toBt(now.position, now.rotation);
+        rb.setWorldTransform(t);
+        rb.setInterpolationWorldTransform(t);
+        rb.activate(true);
+        body.written = now;
+    }
+}
+
+void PhysicsWorld::Impl::applyForces() {
+    for (auto& record : bodies) {
+        Rigidbody& s = *record->rigidbody;
+        btRigidBody& rb = *record->body;
+        bool touched = false;
+        if (!record->kinematic) {
+            auto nonZero = [](const glm::vec3& v) { return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f; };
+            if (s.velocitySet_) rb.setLinearVelocity(toBt(s.velocity_));
+            if (s.angularVelocitySet_) rb.setAngularVelocity(toBt(s.angularVelocity_));
+            touched = s.velocitySet_ || s.angularVelocitySet_;
+            if (nonZero(s.pendingDeltaV_)) {
+                rb.setLinearVelocity(rb.getLinearVelocity() + toBt(s.pendingDeltaV_) * rb.getLinearFactor());
+                touched = true;
+            }
+            if (nonZero(s.pendingAcceleration_)) {
+                rb.applyCentralForce(toBt(s.pendingAcceleration_ * record->mass));
+                touched = true;
+            }
+            if (nonZero(s.pendingTorque_)) {
+                rb.applyTorque(toBt(s.pendingTorque_));
+                touched = true;
+            }
+            if (nonZero(s.pendingAngularImpulse_)) {
+                rb.applyTorqueImpulse(toBt(s.pendingAngularImpulse_));
+                touched = true;
+            }
+            if (nonZero(s.pendingAngularDeltaV_)) {
+                rb.setAngularVelocity(rb.getAngularVelocity() + toBt(s.pendingAngularDeltaV_) * rb.getAngularFactor());
+                touched = true;
+            }
+            if (s.sleepRequest_ == Rigidbody::SleepRequest::Sleep && !touched) {
+                rb.setLinearVelocity(btVector3(0, 0, 0));
+                rb.setAngularVelocity(btVector3(0, 0, 0));
+                rb.setActivationState(ISLAND_SLEEPING);
+            } else if (touched || s.sleepRequest_ == Rigidbody::SleepRequest::Wake) {
+                rb.activate(true);
+            }
+        }
+        s.velocitySet_ = s.angularVelocitySet_ = false;
+        s.pendingDeltaV_ = s.pendingAcceleration_ = s.pendingTorque_ = glm::vec3(0.0f);
+        s.pendingAngularImpulse_ = s.pendingAngularDeltaV_ = glm::vec3(0.0f);
+        s.sleepRequest_ = Rigidbody::SleepRequest::None;
+        record->velocityBefore = toGlm(rb.getLinearVelocity());
+    }
+}
+
+void PhysicsWorld::Impl::writeBack() {
+    std::vector<BodyRecord*> order;
+    order.reserve(bodies.size());
+    for (auto& b : bodies) order.push_back(b.get());
+    // Parents first: a child's local pose is worked out against its parent's new one.
+    std::stable_sort(order.begin(), order.end(), [](const BodyRecord* x, const BodyRecord* y) { return x->depth < y->depth; });
+    for (BodyRecord* record : order) {
+        Rigidbody& s = *record->rigidbody;
+        btRigidBody& rb = *record->body;
+        s.velocity_ = toGlm(rb.getLinearVelocity());
+        s.angularVelocity_ = toGlm(rb.getAngularVelocity());
+        s.sleeping_ = !record->kinematic && rb.getActivationState() == ISLAND_SLEEPING;
+        if (record->kinematic) continue;
+        const btTransform& t = rb.getWorldTransform();
+        Pose pose{toGlm(t.getOrigin()), toGlm(t.getRotation())};
+        if (pose.near(record->written)) continue;
+        Transform& transform = s.object().transform();
+        transform.setPosition(pose.position);
+        transform.setRotation(pose.rotation);
+        // Read back, so that an untouched transform compares equal at the next step.
+        record->written = objectPose(s.object());
+    }
+}
+
+void PhysicsWorld::Impl::syncJoint(JointRecord& record) {
+    Joint& joint = *record.joint;
+    auto found = bodyByObject.find(&joint.object());
+    BodyRecord* a = found == bodyByObject.end() ? nullptr : found->second;
+    BodyRecord* b = nullptr;
+    bool wantsB = static_cast<bool>(joint.connectedBody);
+    if (wantsB) {
+        auto it = bodyIndex.find(joint.connectedBody.get());
+        b = it == bodyIndex.end() ? nullptr : it->second;
+    }
+    bool ready = a && a->inWorld && (!wantsB || (b && b->inWorld)) && a != b;
+    if (record.constraint && ready && record.a == a && record.b == b) return;
+    releaseJoint(record);
+    if (!ready) return;
+
+    btRigidBody& rbA = *a->body;
+    glm::vec3 scale = joint.transform().lossyScale();
+    glm::vec3 secondary{0.0f};
+    bool hinge = dynamic_cast<HingeJoint*>(&joint) != nullptr;
+    auto* character = dynamic_cast<CharacterJoint*>(&joint);
+    if (character) secondary = character->swingAxis;
+    btMatrix3x3 axes = basis(joint.axis, secondary);
+    if (hinge) {
+        // Bullet turns a hinge about the frame's z: put the axis there.
+        btMatrix3x3 xyz = axes;
+        axes = btMatrix3x3(xyz.getColumn(1).x(), xyz.getColumn(2).x(), xyz.getColumn(0).x(),
+                           xyz.getColumn(1).y(), xyz.getColumn(2).y(), xyz.getColumn(0).y(),
+                           xyz.getColumn(1).z(), xyz.getColumn(2).z(), xyz.getColumn(0).z());
+    }
+    btTransform frameA(axes, toBt(joint.anchor * scale));
+    btTransform frameB = b ? b->body->getWorldTransform().inverse() * rbA.getWorldTransform() * frameA : frameA;
+
+    if (hinge) {
+        auto& h = static_cast<HingeJoint&>(joint);
+        auto c = b ? std::make_unique<btHingeConstraint>(rbA, *b->body, frameA, frameB)
+                   : std::make_unique<btHingeConstraint>(rbA, frameA);
+        if (h.useLimits) c->setLimit(glm::radians(h.minAngle), glm::radians(h.maxAngle));
+        record.constraint = std::move(c);
+    } else {
+        auto c = b ? std::make_unique<btConeTwistConstraint>(rbA, *b->body, frameA, frameB)
+                   : std::make_unique<btConeTwistConstraint>(rbA, frameA);
+        if (character) {
+            auto span = [](float degrees) { return std::max(glm::radians(std::abs(degrees)), kMinJointSpan); };
+            float twist = std::max(std::abs(character->lowTwistLimit), std::abs(character->highTwistLimit));
+            // Bullet's first swing span turns about the frame's z, the second about its y.
+            c->setLimit(span(character->swing2Limit), span(character->swing1Limit), span(twist));
+        }
+        record.constraint = std::move(c);
+    }
+    world.addConstraint(record.constraint.get(), !joint.enableCollision);
+    record.a = a;
+    record.b = b;
+    rbA.activate(true);
+    if (b) b->body->activate(true);
+}
+
+void PhysicsWorld::Impl::releaseJoint(JointRecord& record) {
+    if (record.constraint) world.removeConstraint(record.constraint.get());
+    record.constraint.reset();
+    record.a = record.b = nullptr;
+}
+
+void PhysicsWorld::Impl::dropCollider(ColliderRecord& record) {
+    contacts.forget(record.id);
+    if (record.object) world.removeCollisionObject(record.object.get());
+    record.object.reset();
+    if (record.body && record.childIndex >= 0) {
+        // The compound still holds the shape: keep it alive, and make sure the compound is rebuilt
+        // even if a new record happens to reuse this one's address.
+        record.body->children.clear();
+        retiredShapes.push_back(std::move(record.shape));
+    }
+    colliderIndex.erase(record.collider);
+    colliderById.erase(record.id);
+    std::erase_if(colliders, [&record](const auto& r) { return r.get() == &record; });
+}
+
+void PhysicsWorld::Impl::dropBody(BodyRecord& body) {
+    for (auto& j : joints)
+        if (j->a == &body || j->b == &body) releaseJoint(*j);
+    for (auto& c : colliders) {
+        if (c->body != &body) continue;
+        c->body = nullptr;
+        c->childIndex = -1;
+        c->dirty = true;
+    }
+    removeBodyFromWorld(body);
+    bodyIndex.erase(body.rigidbody);
+    bodyByObject.erase(&body.rigidbody->object());
+    std::erase_if(bodies, [&body](const auto& b) { return b.get() == &body; });
+}
+
+}  // namespace eng
