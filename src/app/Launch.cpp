@@ -23,6 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/store/Store.h"
 #include "engine/ui/UiSystem.h"
+#include "game/foundation/StoredBool.h"
 
 namespace app {
 
@@ -48,6 +49,14 @@ nlohmann::json storeValueJson(const eng::StoreValue& value) {
     return std::get<std::string>(value);
 }
 
+// The game's static boolean accessor reads and writes this launch's store.
+struct StoredBoolLaunch {
+    explicit StoredBoolLaunch(eng::Store& store) { game::StoredBool::install(&store); }
+    ~StoredBoolLaunch() { game::StoredBool::install(nullptr); }
+    StoredBoolLaunch(const StoredBoolLaunch&) = delete;
+    StoredBoolLaunch& operator=(const StoredBoolLaunch&) = delete;
+};
+
 struct VibrationLaunch {
     VibrationLaunch(eng::Engine& engine, bool headless) {
         eng::Vibration::install(engine, headless ? nullptr : eng::Vibration::controllerRumble());
@@ -67,6 +76,7 @@ struct Launch::State {
     std::ofstream logFile;
     std::unique_ptr<eng::Store> store;
     std::optional<eng::InputScript> script;
+    std::unique_ptr<StoredBoolLaunch> storedBool;
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<VibrationLaunch> vibration;
     std::unique_ptr<ServicesLaunch> services;
@@ -157,6 +167,7 @@ bool openStore(Launch::State& s, std::ostream& err) {
         engine.trace().event("store", {{"key", key}, {"value", storeValueJson(value)}});
     });
     engine.provide<eng::Store>(s.store.get());
+    s.storedBool = std::make_unique<StoredBoolLaunch>(*s.store);
     return true;
 }
 

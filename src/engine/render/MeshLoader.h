@@ -18,7 +18,7 @@ namespace eng {
 
 std::shared_ptr<const Mesh> loadObjMesh(std::istream& in, const std::string& source);
 std::shared_ptr<const Mesh> loadJsonMesh(std::string_view text, const std::string& source);
-// By extension (.obj or .json).
+// By extension (.obj, or .mesh for our JSON form).
 std::shared_ptr<const Mesh> loadMeshFile(const std::filesystem::path& path);
 
 }  // namespace eng

@@ -199,7 +199,7 @@ void registerRenderContent(ComponentRegistry& registry, Assets& assets) {
             rethrowAsContent(file.string(), a.displayPath(file), e);
         }
     });
-    assets.registerKind<Material>({".json"}, [](const std::filesystem::path& file, Assets& a) {
+    assets.registerKind<Material>({".mat"}, [](const std::filesystem::path& file, Assets& a) {
         std::string shown = a.displayPath(file);
         try {
             return loadJsonMaterial(readText(file), shown, [&a](const std::string& path) {
@@ -211,7 +211,7 @@ void registerRenderContent(ComponentRegistry& registry, Assets& assets) {
             rethrowAsContent(shown, shown, e);
         }
     });
-    assets.registerKind<Mesh>({".obj", ".json"}, [](const std::filesystem::path& file, Assets& a) {
+    assets.registerKind<Mesh>({".obj", ".mesh"}, [](const std::filesystem::path& file, Assets& a) {
         std::string shown = a.displayPath(file);
         try {
             // Meshes never change once loaded; the cache hands them out as plain Mesh.

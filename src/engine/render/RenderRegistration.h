@@ -1,5 +1,5 @@
 // Render registration: the render components content files may name, and the asset kinds
-// textures (.png), materials (.json) and meshes (.json, .obj).
+// textures (.png), materials (.mat, JSON inside) and meshes (.mesh, JSON inside, or .obj).
 #pragma once
 
 namespace eng {

@@ -24,8 +24,8 @@ protected:
         Image red{1, 1, 4, {255, 0, 0, 255}};
         std::string error;
         ASSERT_TRUE(writePng(red, root / "Resources/Graphics/red.png", error)) << error;
-        write("Graphics/Red.json", R"({"color": [1, 1, 1], "mainTexture": "Graphics/red"})");
-        write("Graphics/Broken.json", R"({"color": "pink"})");
+        write("Graphics/Red.mat", R"({"color": [1, 1, 1], "mainTexture": "Graphics/red"})");
+        write("Graphics/Broken.mat", R"({"color": "pink"})");
         write("Graphics/Tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
         registerRenderContent(registry, assets);
     }
@@ -56,7 +56,7 @@ TEST_F(RenderRegistrationTest, ABadMaterialNamesItsFileAndField) {
         FAIL() << "accepted a bad colour";
     } catch (const ContentError& e) {
         std::string what = e.what();
-        EXPECT_NE(what.find("Broken.json"), std::string::npos) << what;
+        EXPECT_NE(what.find("Broken.mat"), std::string::npos) << what;
         EXPECT_NE(what.find("field 'color'"), std::string::npos) << what;
     }
 }
