@@ -36,13 +36,19 @@ void Engine::loadSceneNow(const std::string& name) {
     switchToPendingScene();
 }
 
+void Engine::openFrame() {
+    if (frameOpen_) return;
+    frameOpen_ = true;
+    time_.frameCount = framesBegun_++;
+    trace_.setFrame(time_.frameCount);
+}
+
 void Engine::runFrame(float deltaSeconds, std::optional<float> unscaledSeconds) {
+    openFrame();
     time_.unscaledDeltaTime = unscaledSeconds.value_or(deltaSeconds);
     time_.unscaledTime += time_.unscaledDeltaTime;
     time_.deltaTime = deltaSeconds * time_.timeScale;
     time_.time += time_.deltaTime;
-    time_.frameCount = framesBegun_++;
-    trace_.setFrame(time_.frameCount);
 
     for (auto& s : systems_) s->beginFrame(*this);
     fixedSteps();
@@ -50,6 +56,7 @@ void Engine::runFrame(float deltaSeconds, std::optional<float> unscaledSeconds) 
     resumeSequences();
     for (auto& s : systems_) s->lateFrame(*this);
     endFrame();
+    frameOpen_ = false;
 }
 
 void Engine::render() {
@@ -155,8 +162,11 @@ SequenceHandle Engine::startSequence(Component& owner, Sequence sequence) {
 // Resumes the coroutine and takes its next wait; false once it has finished.
 bool Engine::advance(RunningSequence& running) {
     Sequence::Handle h = running.handle;
+    resuming_.push_back(h.address());
     h.resume();
-    if (h.done()) {
+    resuming_.pop_back();
+    // Stopped from inside its own run (its object destroyed, say): only now is it safe to free.
+    if (h.done() || running.state->stopRequested) {
         h.destroy();
         running.handle = {};
         running.state->done = true;
@@ -194,9 +204,7 @@ void Engine::resumeSequences() {
         if (!running.handle) continue;
         Component* owner = running.owner.get();
         if (!owner || !owner->object_->activeInHierarchy() || running.state->stopRequested) {
-            running.handle.destroy();
-            running.handle = {};
-            running.state->done = true;
+            end(running);
             continue;
         }
         if (!waitIsOver(running.handle.promise().wait, time_)) continue;
@@ -209,23 +217,24 @@ void Engine::resumeSequences() {
 
 void Engine::stopSequence(const SequenceHandle& handle) {
     if (!handle.state()) return;
-    for (auto& running : sequences_) {
-        if (running.state == handle.state() && running.handle) {
-            running.handle.destroy();
-            running.handle = {};
-            running.state->done = true;
-        }
-    }
+    handle.state()->stopRequested = true;
+    for (auto& running : sequences_)
+        if (running.state == handle.state()) end(running);
 }
 
 void Engine::stopSequences(const Component& owner) {
-    for (auto& running : sequences_) {
-        if (running.handle && running.owner.get() == &owner) {
-            running.handle.destroy();
-            running.handle = {};
-            running.state->done = true;
-        }
-    }
+    for (auto& running : sequences_)
+        if (running.handle && running.owner.get() == &owner) end(running);
+}
+
+void Engine::end(RunningSequence& running) {
+    if (!running.handle) return;
+    running.state->stopRequested = true;
+    // A sequence that is running right now is freed by advance() once it suspends.
+    if (std::find(resuming_.begin(), resuming_.end(), running.handle.address()) != resuming_.end()) return;
+    running.handle.destroy();
+    running.handle = {};
+    running.state->done = true;
 }
 
 void Engine::endFrame() {

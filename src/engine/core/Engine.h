@@ -73,7 +73,10 @@ public:
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
-    // The frame.
+    // The frame. openFrame() starts the next frame's count early, for input that arrives before
+    // runFrame (script clicks): what it causes is traced and timed in that frame. runFrame opens
+    // the frame itself when nobody has.
+    void openFrame();
     void runFrame(float deltaSeconds, std::optional<float> unscaledSeconds = std::nullopt);
     void render();
     void requestQuit() { quitRequested_ = true; }
@@ -105,6 +108,7 @@ private:
     void updateComponents();
     void resumeSequences();
     bool advance(RunningSequence& running);  // false when the sequence has ended
+    void end(RunningSequence& running);
     void endFrame();
     void switchToPendingScene();
     void compactComponents();
@@ -116,6 +120,7 @@ private:
     Trace trace_;
     std::int64_t launchTicks_ = 0;
     long long framesBegun_ = 0;
+    bool frameOpen_ = false;
     double accumulator_ = 0.0;
     int targetFrameRate_ = -1;
     bool quitRequested_ = false;
@@ -128,6 +133,7 @@ private:
     std::vector<Component*> components_;  // creation order; nulls are compacted at frame end
     bool componentsRemoved_ = false;
     std::vector<RunningSequence> sequences_;
+    std::vector<void*> resuming_;  // coroutine frames running now, innermost last
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, void*> services_;
 };

@@ -211,6 +211,7 @@ int runApp(Engine& engine, const AppConfig& config, const InputScript* script,
             }
         }
         if (script) {
+            engine.openFrame();
             for (const auto& e : script->feed(frame, *pointer)) {
                 if (e.kind == InputScript::Event::Kind::Click && onScriptClick) onScriptClick(e.name);
                 if (e.kind == InputScript::Event::Kind::Quit) engine.requestQuit();

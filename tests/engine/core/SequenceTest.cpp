@@ -25,6 +25,13 @@ struct Waiter : Component {
         co_await waitUntil([this] { return flag; });
         marks.push_back(engine().time().frameCount);
     }
+    Sequence destroySelfThenWait() {
+        co_await nextFrame();
+        scene().destroy(&object());
+        marks.push_back(1);  // the sequence runs on to its next wait, then is freed
+        co_await nextFrame();
+        marks.push_back(2);
+    }
     Sequence outer() {
         SequenceHandle inner = startSequence(frames(3));
         co_await waitFor(inner);
@@ -85,6 +92,14 @@ TEST_F(SequenceTest, SeveralRunAtOnceAndStopIndividually) {
     frames(4);
     EXPECT_EQ(waiter->marks.size(), 3u);  // b's second
     EXPECT_FALSE(b.running());
+}
+
+TEST_F(SequenceTest, ASequenceMayDestroyItsOwnObject) {
+    waiter->startSequence(waiter->destroySelfThenWait());
+    engine.runFrame(kDt);  // frame 0: the wait is not over yet
+    engine.runFrame(kDt);  // frame 1: destroys its object, runs on to the next wait
+    frames(3);
+    EXPECT_EQ(engine.activeScene()->find("W"), nullptr);
 }
 
 TEST_F(SequenceTest, EndedByDeactivationAndByDestruction) {
