@@ -1,0 +1,14 @@
+#include "game/hud/HudRegistration.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "game/hud/StartTap.h"
+#include "game/hud/UIController.h"
+
+namespace game {
+
+void registerHudComponents(eng::ComponentRegistry& registry) {
+    registry.add<UIController>("UIController");
+    registry.add<StartTap>("StartTap");
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+// HudRegistration: the HUD's component types (and the foundation's value types they use).
+#pragma once
+
+namespace eng {
+class ComponentRegistry;
+}
+
+namespace game {
+
+// Components: UIController, StartTap.
+void registerHudComponents(eng::ComponentRegistry& registry);
+
+}  // namespace game

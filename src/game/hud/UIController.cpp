@@ -1,0 +1,151 @@
+#include "game/hud/UIController.h"
+
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/path/PathFollower.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RichText.h"
+#include "game/foundation/SaveKeys.h"
+#include "game/foundation/Skins.h"
+#include "game/run/Player.h"
+
+namespace game {
+
+namespace {
+
+// A per-skin table must have one entry per skin: a short one would be read past at level start.
+template <class V>
+void addSkinTable(eng::FieldTable<UIController>& f, const char* name, const char* kind,
+                  std::vector<V> UIController::*member) {
+    f.add(name, kind, [member](const nlohmann::json& value, UIController& self, eng::LoadContext& context) {
+         eng::FieldCodec<std::vector<V>>::read(value, self.*member, context);
+         if ((self.*member).size() != static_cast<std::size_t>(kSkinCount))
+             throw eng::FieldError("expected " + std::to_string(kSkinCount) + " entries, one per skin, got " +
+                                   std::to_string((self.*member).size()));
+     }).required();
+}
+
+void setActive(const eng::Ref<eng::SceneObject>& object, bool active) {
+    if (object) object->setActive(active);
+}
+
+}  // namespace
+
+void UIController::declareFields(eng::FieldTable<UIController>& f) {
+    f.add("_Player", &UIController::_Player);
+    f.add("tutorial", &UIController::tutorial).required();
+    f.add("uiLevelTracker", &UIController::uiLevelTracker).required();
+    f.add("uiLineTracker", &UIController::uiLineTracker).required();
+    f.add("OfflineEarnButton", &UIController::OfflineEarnButton).required();
+    f.add("CubeUpgaradeButton", &UIController::CubeUpgaradeButton).required();
+    f.add("PanelFail", &UIController::PanelFail).required();
+    f.add("GemText", &UIController::GemText).required();
+    f.add("gem", &UIController::gem).required();
+    f.add("cubeMat", &UIController::cubeMat).required();
+    addSkinTable(f, "cubeTextures", "list of 9 textures", &UIController::cubeTextures);
+    addSkinTable(f, "trailerColor", "list of 9 colours", &UIController::trailerColor);
+
+    f.add("AUDsource", &UIController::AUDsource).required();
+    f.add("cubecollectAudio", &UIController::cubecollectAudio).required();
+    f.add("buttonClickAudio", &UIController::buttonClickAudio).required();
+    f.add("collectGemAudio", &UIController::collectGemAudio).required();
+    f.add("speedUpAudio", &UIController::speedUpAudio).required();
+    f.add("magnetAudio", &UIController::magnetAudio).required();
+    f.add("checkPointAudio", &UIController::checkPointAudio).required();
+    f.add("cubeDropAudio", &UIController::cubeDropAudio).required();
+    f.add("levelPassAudio", &UIController::levelPassAudio).required();
+    f.add("soundOnImage", &UIController::soundOnImage).required();
+    f.add("soundOffImage", &UIController::soundOffImage).required();
+    f.add("vibrationOnImage", &UIController::vibrationOnImage).required();
+    f.add("vibrationOffImage", &UIController::vibrationOffImage).required();
+    f.add("settingsButton", &UIController::settingsButton).required();
+    f.add("SoundOnOffButton", &UIController::SoundOnOffButton).required();
+    f.add("vibrateButton", &UIController::vibrateButton).required();
+}
+
+void UIController::awake() {
+    if (!_Player)
+        if (eng::SceneObject* player = scene().find("Player")) _Player = player->getComponent<Player>();
+
+    // 1-2. Run flow: the banner ad, then the level manager of this object.
+    SetSelectedSkinTexture();
+    // 4. Run flow: the level labels.
+    bindButtons();
+    // 6. Run flow: the start reported to analytics.
+    SetGem();
+    SetSoundOnOff();
+}
+
+void UIController::start() {
+    // 1-2. Run flow: the keep-it-or-lose cohort, the upgrade panel shown.
+    TestSound = true;
+    // 4. Run flow: the notification icon.
+    setVibration();
+    // 6. Run flow: the consent banner.
+}
+
+void UIController::bindButtons() {
+    // In the run flow's order: restart, retry, next, settings, shop, vibration, sound, privacy,
+    // skip, gift next. The run flow's buttons join at their places.
+    if (settingsButton) settingsButton->onClick.add([this] { SettingsButtonClick(); });
+    if (vibrateButton) vibrateButton->onClick.add([this] { VibrateButtonOnClick(); });
+    if (SoundOnOffButton) SoundOnOffButton->onClick.add([this] { SoundOnOffOnClick(); });
+}
+
+void UIController::SetSelectedSkinTexture() {
+    if (!cubeMat) return;
+    const auto skin = static_cast<std::size_t>(savedSkin());
+    if (skin < cubeTextures.size()) cubeMat->setMainTexture(cubeTextures[skin]);
+}
+
+void UIController::startGame() {
+    isGameStart = true;
+    setActive(tutorial, false);
+    setActive(uiLevelTracker, false);
+    setActive(uiLineTracker, true);
+    if (_Player && _Player->pathFollower) _Player->pathFollower->follow = true;
+    setActive(OfflineEarnButton, false);
+    setActive(CubeUpgaradeButton, false);
+}
+
+void UIController::SetActivePanelFail() {
+    setActive(PanelFail, true);
+    isGameStart = false;
+    if (_Player) setActive(_Player->particleSpeed, false);
+}
+
+void UIController::SetGem() {
+    if (GemText) GemText->setText(std::to_string(savedInt(SaveKeys::Gem, 0)));
+}
+
+glm::vec4 UIController::SetTrailerColor() const {
+    const auto skin = static_cast<std::size_t>(savedSkin());
+    return skin < trailerColor.size() ? trailerColor[skin].toColor() : glm::vec4(1.0f);
+}
+
+eng::Store* UIController::store() const { return engine().find<eng::Store>(); }
+
+int UIController::savedSkin() const {
+    const eng::Store* saved = store();
+    return saved ? selectedSkin(*saved) : 0;
+}
+
+int UIController::savedInt(std::string_view key, int defaultValue) const {
+    const eng::Store* saved = store();
+    return saved ? saved->getInt(key, defaultValue) : defaultValue;
+}
+
+void UIController::saveInt(std::string_view key, int value) const {
+    if (eng::Store* saved = store()) saved->setInt(key, value);
+}
+
+}  // namespace game

@@ -1,0 +1,103 @@
+// The HUD template in a whole headless launch: scripted clicks on the settings toggles and the
+// start hint, checked in the store, the trace and the scene.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <variant>
+
+#include "HudFixture.h"
+#include "app/Launch.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/store/Store.h"
+#include "engine/ui/UiImage.h"
+#include "game/hud/UIController.h"
+
+namespace {
+
+// A content folder of the HUD test scenes beside the game's own resources and fonts.
+class HudLaunch {
+public:
+    explicit HudLaunch(const std::string& script, long long frames = 30) {
+        const std::filesystem::path content = dir_.path() / "content";
+        std::filesystem::create_directories(content);
+        std::filesystem::create_directory_symlink(std::filesystem::path(CUBETRAIL_TEST_SCENES) / "hud" / "scenes",
+                                                  content / "scenes");
+        for (const char* shared : {"Resources", "fonts", "services"})
+            std::filesystem::create_directory_symlink(std::filesystem::path(CUBETRAIL_SOURCE_CONTENT) / shared,
+                                                      content / shared);
+        std::ofstream(dir_.path() / "input.txt") << script;
+
+        app::LaunchOptions options;
+        options.headless = true;
+        options.dataDir = dir_.path() / "data";
+        options.contentDir = content;
+        options.scene = "HudSettings";
+        options.frames = frames;
+        options.dt = 1.0f / 60.0f;
+        options.seed = 7;
+        options.input = dir_.path() / "input.txt";
+        options.trace = tracePath();
+        std::ostringstream err;
+        auto opened = app::Launch::open(options, "cubetrail", err);
+        if (auto* code = std::get_if<int>(&opened)) {
+            ADD_FAILURE() << "launch failed with " << *code << ": " << err.str();
+            return;
+        }
+        launch = std::move(std::get<std::unique_ptr<app::Launch>>(opened));
+        exitCode = launch->run();
+    }
+
+    std::filesystem::path tracePath() const { return dir_.path() / "trace.jsonl"; }
+    std::vector<nlohmann::json> trace(const std::string& ev) const { return hudtest::readTrace(tracePath(), ev); }
+    game::UIController* ui() const {
+        eng::SceneObject* canvas = launch->engine().activeScene()->find("Canvas");
+        return canvas ? canvas->getComponent<game::UIController>() : nullptr;
+    }
+
+    std::unique_ptr<app::Launch> launch;
+    int exitCode = -1;
+
+private:
+    hudtest::ScratchDir dir_;
+};
+
+TEST(HudLaunch, ScriptedClicksOnTheSoundToggleFlipTheSetting) {
+    HudLaunch run("5 click settingsButton\n10 click SoundOnOffButton\n20 click SoundOnOffButton\n");
+    ASSERT_TRUE(run.launch);
+    ASSERT_EQ(run.exitCode, 0);
+    game::UIController* ui = run.ui();
+    ASSERT_TRUE(ui);
+
+    EXPECT_EQ(run.launch->store().getInt("Audio", -1), 1);
+    std::vector<int> written;
+    for (const auto& e : run.trace("store"))
+        if (e["key"] == "Audio") written.push_back(e["value"]);
+    EXPECT_EQ(written, (std::vector<int>{0, 1}));
+    // Clicks for the settings button and the first toggle press; the second came with sound off.
+    const auto sounds = run.trace("sound");
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0]["clip"], "Sounds/Click");
+    EXPECT_EQ(ui->SoundOnOffButton->object().getComponent<eng::UiImage>()->sprite, ui->soundOnImage);
+    eng::Animator* panel = ui->settingsButton->object().parent()->getComponent<eng::Animator>();
+    EXPECT_EQ(panel->currentStateName(), "Open");
+}
+
+TEST(HudLaunch, TheStartHintStartsTheRunAndTheVibrationToggleSilencesPulses) {
+    HudLaunch run("3 click vibrateButton\n6 click tutorial\n");
+    ASSERT_TRUE(run.launch);
+    game::UIController* ui = run.ui();
+    ASSERT_TRUE(ui);
+    EXPECT_TRUE(ui->isGameStart);
+    EXPECT_FALSE(ui->tutorial->activeSelf());
+    EXPECT_TRUE(ui->uiLineTracker->activeSelf());
+    EXPECT_EQ(run.launch->store().getInt("vibration", -1), 0);
+    EXPECT_EQ(ui->vibrateButton->object().getComponent<eng::UiImage>()->sprite, ui->vibrationOffImage);
+    EXPECT_EQ(ui->GemText->text(), "0");
+}
+
+}  // namespace

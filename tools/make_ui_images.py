@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Draws the HUD's images into content/Resources/Graphics/UI/.
+
+Plain shapes, white on transparent where the HUD tints them, so colours live in the content and
+not in the pictures. Deterministic: the same script writes the same bytes. Standard library only
+(PNG through zlib).
+
+    python3 tools/make_ui_images.py [--out DIR]
+"""
+
+import argparse
+import math
+import os
+import struct
+import zlib
+
+SAMPLES = 4  # supersampling per axis, for smooth edges
+
+
+def write_png(path, width, height, pixels):
+    """pixels: bytes of RGBA rows, top row first."""
+    raw = bytearray()
+    stride = width * 4
+    for y in range(height):
+        raw.append(0)  # no filter
+        raw += pixels[y * stride:(y + 1) * stride]
+
+    def chunk(tag, data):
+        body = tag + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    png += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def render(size, shapes):
+    """shapes: list of (inside(x, y) -> bool, (r, g, b, a)); later shapes paint over earlier ones.
+    Coordinates are 0..1 across the image, y down."""
+    width, height = size
+    out = bytearray(width * height * 4)
+    n = SAMPLES * SAMPLES
+    for py in range(height):
+        for px in range(width):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    x = (px + (sx + 0.5) / SAMPLES) / width
+                    y = (py + (sy + 0.5) / SAMPLES) / height
+                    colour = (0, 0, 0, 0)
+                    for inside, c in shapes:
+                        if inside(x, y):
+                            colour = c
+                    a = colour[3] / 255.0
+                    acc[0] += colour[0] * a
+                    acc[1] += colour[1] * a
+                    acc[2] += colour[2] * a
+                    acc[3] += a
+            i = (py * width + px) * 4
+            alpha = acc[3] / n
+            if alpha > 0:
+                for k in range(3):
+                    out[i + k] = min(255, round(acc[k] / acc[3]))
+            out[i + 3] = min(255, round(alpha * 255))
+    return width, height, bytes(out)
+
+
+# Shapes, in unit coordinates.
+
+def circle(cx, cy, r):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def ring(cx, cy, r0, r1, a0=-math.pi, a1=math.pi):
+    def inside(x, y):
+        d = math.hypot(x - cx, y - cy)
+        a = math.atan2(y - cy, x - cx)
+        return r0 <= d <= r1 and a0 <= a <= a1
+    return inside
+
+
+def rounded_rect(x0, y0, x1, y1, r):
+    def inside(x, y):
+        if not (x0 <= x <= x1 and y0 <= y <= y1):
+            return False
+        cx = min(max(x, x0 + r), x1 - r)
+        cy = min(max(y, y0 + r), y1 - r)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    return inside
+
+
+def polygon(points):
+    def inside(x, y):
+        hit = False
+        j = len(points) - 1
+        for i, (xi, yi) in enumerate(points):
+            xj, yj = points[j]
+            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+                hit = not hit
+            j = i
+        return hit
+    return inside
+
+
+def bar(x0, y0, x1, y1, width):
+    """A thick line segment with round ends."""
+    def inside(x, y):
+        dx, dy = x1 - x0, y1 - y0
+        t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy)))
+        return math.hypot(x - (x0 + t * dx), y - (y0 + t * dy)) <= width / 2
+    return inside
+
+
+def gear(cx, cy, r, teeth):
+    body = circle(cx, cy, r * 0.72)
+    hole = circle(cx, cy, r * 0.3)
+
+    def inside(x, y):
+        if hole(x, y):
+            return False
+        if body(x, y):
+            return True
+        d = math.hypot(x - cx, y - cy)
+        a = math.atan2(y - cy, x - cx)
+        step = 2 * math.pi / teeth
+        nearest = round(a / step) * step
+        return d <= r and abs(math.sin(a - nearest)) * d <= r * 0.14
+    return inside
+
+
+WHITE = (255, 255, 255, 255)
+DARK = (40, 44, 60, 255)
+RED = (230, 70, 70, 255)
+
+
+def speaker():
+    return [(polygon([(0.18, 0.38), (0.32, 0.38), (0.52, 0.2), (0.52, 0.8), (0.32, 0.62), (0.18, 0.62)]), WHITE)]
+
+
+def phone():
+    return [(rounded_rect(0.34, 0.16, 0.66, 0.84, 0.06), WHITE),
+            (rounded_rect(0.39, 0.24, 0.61, 0.72, 0.02), DARK)]
+
+
+def cross():
+    return [(bar(0.6, 0.36, 0.86, 0.64, 0.08), RED), (bar(0.6, 0.64, 0.86, 0.36, 0.08), RED)]
+
+
+def backdrop():
+    return [(circle(0.5, 0.5, 0.48), DARK)]
+
+
+IMAGES = {
+    "SoundOn": ((96, 96), backdrop() + speaker() + [
+        (ring(0.52, 0.5, 0.12, 0.18, -0.9, 0.9), WHITE),
+        (ring(0.52, 0.5, 0.24, 0.3, -0.9, 0.9), WHITE)]),
+    "SoundOff": ((96, 96), backdrop() + speaker() + cross()),
+    "VibrationOn": ((96, 96), backdrop() + phone() + [
+        (bar(0.22, 0.36, 0.22, 0.64, 0.05), WHITE), (bar(0.78, 0.36, 0.78, 0.64, 0.05), WHITE)]),
+    "VibrationOff": ((96, 96), backdrop() + phone() + [(bar(0.22, 0.22, 0.78, 0.78, 0.08), RED)]),
+    "Settings": ((96, 96), backdrop() + [(gear(0.5, 0.5, 0.34, 8), WHITE)]),
+    "Gem": ((64, 64), [(polygon([(0.5, 0.08), (0.9, 0.4), (0.5, 0.94), (0.1, 0.4)]), (80, 220, 255, 255)),
+                       (polygon([(0.5, 0.08), (0.7, 0.4), (0.5, 0.94), (0.3, 0.4)]), (170, 240, 255, 255))]),
+    "Panel": ((64, 64), [(rounded_rect(0.0, 0.0, 1.0, 1.0, 0.2), WHITE)]),
+    "Button": ((128, 56), [(rounded_rect(0.0, 0.0, 1.0, 1.0, 0.25), WHITE)]),
+    "Bar": ((128, 16), [(rounded_rect(0.0, 0.0, 1.0, 1.0, 0.5), WHITE)]),
+    "Marker": ((48, 48), [(circle(0.5, 0.5, 0.48), WHITE), (circle(0.5, 0.5, 0.3), (255, 200, 40, 255))]),
+    "SwipeHint": ((128, 64), [
+        (polygon([(0.02, 0.5), (0.2, 0.2), (0.2, 0.8)]), WHITE),
+        (polygon([(0.98, 0.5), (0.8, 0.2), (0.8, 0.8)]), WHITE),
+        (bar(0.2, 0.5, 0.8, 0.5, 0.12), WHITE),
+        (circle(0.5, 0.5, 0.2), (255, 200, 40, 255))]),
+}
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(root, "content", "Resources", "Graphics", "UI"))
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    for name in sorted(IMAGES):
+        size, shapes = IMAGES[name]
+        width, height, pixels = render(size, shapes)
+        write_png(os.path.join(args.out, name + ".png"), width, height, pixels)
+        print(name + ".png")
+
+
+if __name__ == "__main__":
+    main()
