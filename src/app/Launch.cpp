@@ -23,6 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/store/Store.h"
 #include "engine/ui/UiSystem.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/foundation/StoredBool.h"
 
 namespace app {
@@ -182,6 +183,7 @@ void addSystems(Launch::State& s) {
     pointer.setRenderHeight(static_cast<float>(s.options.height));
     auto& ui = engine.addSystem(std::make_unique<eng::UiSystem>(font));
     ui.setScreenSize({s.options.width, s.options.height});
+    if (s.options.autoplay) game::installAutoPlayer(engine);
     engine.addSystem(std::make_unique<eng::PhysicsWorld>());
     engine.addSystem(std::make_unique<eng::AudioSystem>(engine, eng::AudioOptions{s.options.headless, {}}));
     s.vibration = std::make_unique<VibrationLaunch>(engine, s.options.headless);

@@ -112,8 +112,8 @@ TEST(CameraFollow, AfterAWonRunTheCameraOrbitsAndStopsEasing) {
     auto flat = [&](glm::vec3 p) { return glm::vec2(p.x - centre.x, p.z - centre.z); };
     EXPECT_NEAR(glm::length(flat(after)), glm::length(flat(before)), kEps);
     EXPECT_NEAR(after.y, before.y, kEps);
-    // 119 frames at 30 degrees per second.
-    const float turned = glm::degrees(std::atan2(flat(before).x, flat(before).y) - std::atan2(flat(after).x, flat(after).y));
+    // 119 frames at 30 degrees per second, turning right (clockwise seen from above).
+    const float turned = glm::degrees(std::atan2(flat(after).x, flat(after).y) - std::atan2(flat(before).x, flat(before).y));
     EXPECT_NEAR(std::remainder(turned, 360.0f), 30.0f * 119.0f / 60.0f, 0.1f);
     EXPECT_FLOAT_EQ(cameraOf(run).getComponent<eng::Camera>()->fieldOfView, fovBefore);
 }

@@ -1,0 +1,86 @@
+// Every scene and template of the game's content loads, and the generators reproduce the
+// committed output byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ContentSetup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kContent = CUBETRAIL_SOURCE_CONTENT;
+const fs::path kTools = fs::path(CUBETRAIL_SOURCE_CONTENT).parent_path() / "tools";
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(ContentTest, EverySceneAndTemplateValidates) {
+    auto setup = app::makeContentSetup("cubetrail", kContent);
+    ASSERT_TRUE(setup);
+    auto errors = setup->loader->validateAll();
+    for (const auto& e : errors) ADD_FAILURE() << e.what();
+    EXPECT_FALSE(setup->loader->sceneNames().empty());
+}
+
+TEST(ContentTest, LevelSceneHasWhatTheRunNeeds) {
+    auto setup = app::makeContentSetup("cubetrail", kContent);
+    ASSERT_TRUE(setup);
+    auto names = setup->loader->sceneNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "HLevel1"), names.end());
+    for (int skin = 0; skin < 9; ++skin)
+        EXPECT_TRUE(fs::exists(kContent / "Resources/Graphics/CubeImages" / ("cube" + std::to_string(skin) + ".png")))
+            << "skin " << skin;
+    for (const char* effect : {"ParticleAddCube", "SmallExplosionPink"})
+        EXPECT_TRUE(fs::exists(kContent / "Resources/Prefabs" / (std::string(effect) + ".json"))) << effect;
+}
+
+// Each generator, run into a scratch folder, must write exactly the files committed under content/.
+struct Generator {
+    const char* script;
+    const char* args;  // how the script is told its output folder
+    std::vector<const char*> outputs;  // folders under the content root it writes
+};
+
+TEST(ContentTest, GeneratorsReproduceTheCommittedFiles) {
+    if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is missing";
+    const std::vector<Generator> generators = {
+        {"make_textures.py", "", {"Resources/Graphics/CubeImages"}},
+        {"make_sounds.py", "", {"Resources/Sounds"}},
+        {"make_prefabs.py", "", {"Resources/Prefabs", "Resources/Materials", "Resources/Anim"}},
+        {"make_level.py", "--out ", {"scenes"}},
+    };
+    const fs::path scratch = fs::temp_directory_path() / "cubetrail-contentgen";
+    for (const auto& g : generators) {
+        SCOPED_TRACE(g.script);
+        fs::remove_all(scratch);
+        fs::create_directories(scratch);
+        std::string command = "python3 \"" + (kTools / g.script).string() + "\" " + g.args + "\"" + scratch.string() + "\"";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        for (const char* folder : g.outputs) {
+            int compared = 0;
+            for (const auto& entry : fs::recursive_directory_iterator(scratch / folder)) {
+                if (!entry.is_regular_file()) continue;
+                const fs::path relative = fs::relative(entry.path(), scratch);
+                const fs::path committed = kContent / relative;
+                ASSERT_TRUE(fs::exists(committed)) << relative << " is generated but not committed";
+                EXPECT_EQ(slurp(entry.path()), slurp(committed)) << relative << " differs from the generator's output";
+                ++compared;
+            }
+            EXPECT_GT(compared, 0) << folder;
+        }
+    }
+    fs::remove_all(scratch);
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+"""Shared helpers of the content generators: object trees and stable JSON output."""

@@ -1,0 +1,330 @@
+#!/usr/bin/env python3
+"""Writes the run's templates, materials and animations under content/Resources/.
+
+Templates: the stack cube, the pickups, the track pieces and obstacles, the effects and the two
+screen-space pop-ups. The player rig itself is written into each level by make_level.py, since
+it points at the level's "Canvas". Usage: make_prefabs.py [CONTENT_DIR]
+"""
+
+import os
+import sys
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from contentgen.objects import comp, obj, write  # noqa: E402
+
+FX = "Materials/Particle"
+
+# Effects that every cube copy names.
+CUBE_FX = {
+    "particleDestroy": "Prefabs/CubeDestroyParticle",
+    "obtacleDestroyParticle": "Prefabs/ObstacleDestroyParticle",
+    "rewardParticle": "Prefabs/RewardParticle",
+    "dropCubeParticle": "Prefabs/SmallExplosionPink",
+}
+
+MATERIALS = {
+    # The skin texture is swapped at level start on this shared material.
+    "Cube": {"color": "#FFFFFF", "mainTexture": "Graphics/CubeImages/cube0"},
+    "SuperCube": {"color": "#FFFFFF", "mainTexture": "Graphics/CubeImages/cube8",
+                  "colors": {"_EmissionColor": [0.15, 0.15, 0.15, 1]}},
+    "Track": {"color": "#FFFFFF", "mainTexture": "Graphics/Track"},
+    "Kerb": {"color": "#8E7BE0"},
+    "Wall": {"color": "#FFFFFF", "mainTexture": "Graphics/Wall"},
+    "HighWall": {"color": "#FFB1C8"},
+    "Bridge": {"color": "#C98A4B"},
+    "Space": {"color": "#2A1E4A"},
+    "Sea": {"color": "#7FC8F0"},
+    "Gem": {"color": "#3FF0FF", "colors": {"_EmissionColor": [0.1, 0.45, 0.55, 1]}},
+    "SpeedPad": {"color": "#FF9F1C", "colors": {"_EmissionColor": [0.45, 0.25, 0.0, 1]}},
+    "Chevron": {"color": "#FFFFFF", "unlit": True},
+    "Magnet": {"color": "#E63946"},
+    "MagnetTip": {"color": "#E0E6EE"},
+    "MagnetRing": {"color": [0.35, 0.6, 1.0, 0.35], "unlit": True, "blend": "alpha"},
+    "Post": {"color": "#FFFFFF"},
+    "CheckBar": {"color": "#5AD16A", "colors": {"_EmissionColor": [0.1, 0.3, 0.1, 1]}},
+    "Trail": {"color": "#FFFFFF", "unlit": True, "blend": "alpha"},
+    "Particle": {"color": "#FFFFFF", "mainTexture": "Graphics/Particle", "unlit": True, "blend": "additive"},
+    "Skin": {"color": "#FFCFA3"},
+    "Shirt": {"color": "#FF4F79"},
+    "Shorts": {"color": "#3A4CC9"},
+    "Hair": {"color": "#5A3A22"},
+}
+
+
+def particle(color, count, speed=1.5, size=0.06, life=0.6, gravity=2.0, angle=180, duration=0.3, end=0.2,
+             fade_to=None):
+    fields = {
+        "duration": duration, "looping": False, "playOnAwake": True,
+        "startLifetime": life, "startSpeed": speed, "startSize": size, "startColor": color,
+        "burstCount": count, "gravity": gravity, "shapeAngle": angle, "endSizeScale": end,
+        "maxParticles": max(count, 16), "stopAction": "destroy", "material": FX,
+    }
+    if fade_to:
+        fields["colorOverLifetimeEnabled"] = True
+        fields["colorOverLifetime"] = {"colorKeys": [{"time": 0, "color": [1, 1, 1]}, {"time": 1, "color": fade_to}],
+                                       "alphaKeys": [{"time": 0, "alpha": 1}, {"time": 1, "alpha": 0}]}
+    return comp("ParticleSystem", fields)
+
+
+def effect(name, *systems):
+    """An effect root: its particle systems destroy their objects once spent."""
+    first, rest = systems[0], systems[1:]
+    children = [obj("Sparks%d" % (i + 1), [s]) for i, s in enumerate(rest)]
+    return {"name": name, "root": obj(name, [first], children)}
+
+
+def effects():
+    white = [1, 1, 1]
+    return {
+        "ParticleAddCube": effect("ParticleAddCube",
+                                  particle("#FFF3B0", 14, speed=1.2, size=0.07, life=0.5, fade_to=[1, 0.8, 0.3])),
+        "SmallExplosionPink": effect("SmallExplosionPink",
+                                     particle("#FF6FB5", 18, speed=1.6, size=0.06, life=0.55, fade_to=[1, 0.3, 0.7]),
+                                     particle("#FFFFFF", 6, speed=0.6, size=0.12, life=0.3, gravity=0)),
+        "CubeDestroyParticle": effect("CubeDestroyParticle",
+                                      particle("#FFD166", 16, speed=1.8, size=0.07, life=0.7, gravity=4)),
+        "ObstacleDestroyParticle": effect("ObstacleDestroyParticle",
+                                          particle("#FF3D6E", 24, speed=2.2, size=0.08, life=0.8, gravity=5)),
+        "RewardParticle": effect("RewardParticle",
+                                 particle("#FFE066", 20, speed=2.0, size=0.07, life=0.8, fade_to=white)),
+        "GemParticle": effect("GemParticle",
+                              particle("#5FF7FF", 16, speed=1.4, size=0.06, life=0.5, gravity=0, fade_to=white)),
+        "GemRewardParticle": effect("GemRewardParticle",
+                                    particle("#FFD23F", 40, speed=3.0, size=0.08, life=1.5, gravity=3, angle=35,
+                                             duration=1.0),
+                                    particle("#FF5D8F", 30, speed=2.6, size=0.07, life=1.5, gravity=3, angle=35,
+                                             duration=1.0),
+                                    particle("#3FA7FF", 30, speed=2.8, size=0.07, life=1.5, gravity=3, angle=35,
+                                             duration=1.0)),
+    }
+
+
+def stack_cube():
+    return {"name": "StackCube", "root": obj("Cube", [
+        comp("MeshRenderer", {"mesh": "box", "material": "Materials/Cube"}),
+        comp("BoxCollider", {"size": [1, 1, 1]}),
+        comp("Rigidbody", {"mass": 1, "constraints": ["FreezePositionX", "FreezePositionZ", "FreezeRotation"]}),
+        comp("Cube", dict(CUBE_FX)),
+    ], rotation=[-90, 0, 0], scale=[0.2, 0.2, 0.2])}
+
+
+def collectable_cube():
+    return {"name": "CollectableCube", "root": obj("CollectableCube", [
+        comp("MeshRenderer", {"mesh": "box", "material": "Materials/Cube"}),
+        comp("BoxCollider", {"isTrigger": True, "size": [1, 1, 1]}),
+        comp("Cube", dict(CUBE_FX)),
+    ], tag="CollectableCube", scale=[0.2, 0.2, 0.2])}
+
+
+def super_cube():
+    rainbow = ["#FF595E", "#FFCA3A", "#8AC926", "#1982C4", "#6A4C93", "#FF595E"]
+    keys = [{"time": round(i / (len(rainbow) - 1), 4), "color": c} for i, c in enumerate(rainbow)]
+    return {"name": "SuperCollectableCube", "root": obj("SuperCollectableCube", [
+        comp("MeshRenderer", {"mesh": "box", "material": "Materials/SuperCube"}),
+        comp("BoxCollider", {"isTrigger": True, "size": [1, 1, 1]}),
+        comp("RainbowLoopBehaviour", {"Colors": {"colorKeys": keys,
+                                                 "alphaKeys": [{"time": 0, "alpha": 1}, {"time": 1, "alpha": 1}]},
+                                      "Speed": 2, "FrequencyUpdate": 0.05}),
+    ], tag="SuperCollectableCube", scale=[0.26, 0.26, 0.26])}
+
+
+def spinning(name, components, rotation, scale, children=()):
+    return obj(name, list(components) + [comp("ClipPlayer", {"clip": "Anim/Spin"})], children,
+               rotation=rotation, scale=scale)
+
+
+def gem():
+    mesh = spinning("Mesh", [comp("MeshRenderer", {"mesh": "box", "material": "Materials/Gem"})],
+                    [35, 0, 45], [0.1, 0.1, 0.1])
+    return {"name": "Gem", "root": obj("Gem", [comp("BoxCollider", {"isTrigger": True, "size": [0.18, 0.2, 0.18]})],
+                                       [mesh], tag="Gem")}
+
+
+def speed_pad():
+    pad = obj("Pad", [comp("MeshRenderer", {"mesh": "box", "material": "Materials/SpeedPad"})],
+              position=[0, 0.006, 0], scale=[0.6, 0.012, 0.5])
+    chevrons = []
+    for i, z in enumerate((-0.1, 0.08)):
+        for side in (-1, 1):
+            chevrons.append(obj("Chevron%d%s" % (i + 1, "L" if side < 0 else "R"),
+                                [comp("MeshRenderer", {"mesh": "box", "material": "Materials/Chevron"})],
+                                position=[side * 0.07, 0.014, z], rotation=[0, -side * 40, 0],
+                                scale=[0.18, 0.005, 0.04]))
+    return {"name": "SpeedUp", "root": obj("SpeedUp", [
+        comp("BoxCollider", {"isTrigger": True, "size": [0.6, 0.4, 0.5], "center": [0, 0.2, 0]}),
+        comp("SpeedUp"),
+    ], [pad] + chevrons, tag="SpeedUp")}
+
+
+def magnet():
+    parts = [
+        obj("Left", [comp("MeshRenderer", {"mesh": "box", "material": "Materials/Magnet"})],
+            position=[-0.06, 0.02, 0], scale=[0.04, 0.12, 0.04]),
+        obj("Right", [comp("MeshRenderer", {"mesh": "box", "material": "Materials/Magnet"})],
+            position=[0.06, 0.02, 0], scale=[0.04, 0.12, 0.04]),
+        obj("Bottom", [comp("MeshRenderer", {"mesh": "box", "material": "Materials/Magnet"})],
+            position=[0, -0.04, 0], scale=[0.16, 0.04, 0.04]),
+        obj("TipL", [comp("MeshRenderer", {"mesh": "box", "material": "Materials/MagnetTip"})],
+            position=[-0.06, 0.095, 0], scale=[0.042, 0.03, 0.042]),
+        obj("TipR", [comp("MeshRenderer", {"mesh": "box", "material": "Materials/MagnetTip"})],
+            position=[0.06, 0.095, 0], scale=[0.042, 0.03, 0.042]),
+    ]
+    mesh = spinning("Mesh", [], [0, 0, 0], [1, 1, 1], parts)
+    return {"name": "Magnet", "root": obj("Magnet", [comp("BoxCollider", {"isTrigger": True, "size": [0.25, 0.3, 0.25]})],
+                                          [mesh], tag="Magnet")}
+
+
+def checkpoint():
+    confetti = obj("Confetti", [comp("ParticleSystem", {
+        "duration": 0.5, "looping": False, "playOnAwake": False, "startLifetime": 1.2, "startSpeed": 2.2,
+        "startSize": 0.05, "startColor": "#FFE066", "burstCount": 40, "gravity": 3, "shapeAngle": 50,
+        "maxParticles": 60, "material": FX})], position=[0, 0.8, 0], rotation=[-90, 0, 0])
+    post = lambda name, x: obj(name, [comp("MeshRenderer", {"mesh": "box", "material": "Materials/Post"})],
+                               position=[x, 0.4, 0], scale=[0.05, 0.8, 0.05])
+    bar = obj("Bar", [comp("MeshRenderer", {"mesh": "box", "material": "Materials/CheckBar"})],
+              position=[0, 0.8, 0], scale=[1.45, 0.08, 0.05])
+    return {"name": "CheckPoint", "root": obj("CheckPoint", [
+        comp("BoxCollider", {"isTrigger": True, "size": [1.3, 0.6, 0.1], "center": [0, 0.3, 0]}),
+        comp("Animator", {"controller": "Anim/CheckPoint"}, enabled=False),
+    ], [confetti, post("PostL", -0.72), post("PostR", 0.72), bar], tag="CheckPoint")}
+
+
+def solid(name, tag, material, trigger=False):
+    """A box piece whose size is its scale, set by each copy."""
+    fields = {"size": [1, 1, 1]}
+    if trigger:
+        fields["isTrigger"] = True
+    return {"name": name, "root": obj(name, [comp("MeshRenderer", {"mesh": "box", "material": material}),
+                                             comp("BoxCollider", fields)], tag=tag)}
+
+
+def decor(name, material):
+    return {"name": name, "root": obj(name, [comp("MeshRenderer", {"mesh": "box", "material": material})])}
+
+
+def popups():
+    plus = obj("PlusOne", [
+        comp("RectLayout", {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5], "sizeDelta": [120, 60]}),
+        comp("RichText", {"text": "<b>+1</b>", "fontSize": 44, "color": "#FFFFFF", "alignment": "middleCenter"}),
+        comp("ClipPlayer", {"clip": "Anim/PlusOneRise"}),
+    ])
+    gem_icon = obj("UIGem", [
+        comp("RectLayout", {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5], "sizeDelta": [56, 56]}),
+        comp("UiImage", {"sprite": "Graphics/UI/Gem", "raycastTarget": False}),
+        comp("UIGem"),
+    ])
+    return {"PlusOne": {"name": "PlusOne", "root": plus}, "UIGem": {"name": "UIGem", "root": gem_icon}}
+
+
+# Character animation: paths from "LitteMan".
+HIPS, SPINE = "Hips", "Hips/Spine"
+ARM_L, ARM_R = "Hips/Spine/ArmL", "Hips/Spine/ArmR"
+LEG_L, LEG_R = "Hips/LegL", "Hips/LegR"
+
+
+def curve(path, prop, keys, interpolation=None):
+    c = {"path": path, "property": prop, "keys": [[round(t, 4), round(v, 4)] for t, v in keys]}
+    if interpolation:
+        c["interpolation"] = interpolation
+    return c
+
+
+def anims():
+    swing = lambda a: [(0, a), (0.2, -a), (0.4, a)]
+    run = {"length": 0.4, "loop": True, "curves": [
+        curve(LEG_L, "localRotation.x", swing(35), "smooth"),
+        curve(LEG_R, "localRotation.x", swing(-35), "smooth"),
+        curve(ARM_L, "localRotation.x", swing(-40), "smooth"),
+        curve(ARM_R, "localRotation.x", swing(40), "smooth"),
+        curve(ARM_L, "localRotation.z", [(0, 12)]),
+        curve(ARM_R, "localRotation.z", [(0, -12)]),
+        curve(LEG_L, "localRotation.z", [(0, 0)]),
+        curve(LEG_R, "localRotation.z", [(0, 0)]),
+        curve(HIPS, "localPosition.y", [(0, 0.14), (0.1, 0.15), (0.2, 0.14), (0.3, 0.15), (0.4, 0.14)], "smooth"),
+        curve(HIPS, "localRotation.y", [(0, 0)]),
+    ]}
+    fall = {"length": 0.2, "loop": False, "curves": [
+        curve(ARM_L, "localRotation.z", [(0, 12), (0.08, 150)], "smooth"),
+        curve(ARM_R, "localRotation.z", [(0, -12), (0.08, -150)], "smooth"),
+        curve(ARM_L, "localRotation.x", [(0, 0)]),
+        curve(ARM_R, "localRotation.x", [(0, 0)]),
+        curve(LEG_L, "localRotation.x", [(0, 0)]),
+        curve(LEG_R, "localRotation.x", [(0, 0)]),
+        curve(LEG_L, "localRotation.z", [(0, 0), (0.08, -18)], "smooth"),
+        curve(LEG_R, "localRotation.z", [(0, 0), (0.08, 18)], "smooth"),
+    ]}
+    wave = lambda a, b: [(0, a), (0.2, b), (0.4, a), (0.6, b), (0.8, a)]
+    dance = {"length": 0.8, "loop": True, "curves": [
+        curve(ARM_L, "localRotation.z", wave(160, 110), "smooth"),
+        curve(ARM_R, "localRotation.z", wave(-110, -160), "smooth"),
+        curve(ARM_L, "localRotation.x", [(0, 0)]),
+        curve(ARM_R, "localRotation.x", [(0, 0)]),
+        curve(LEG_L, "localRotation.x", [(0, 0)]),
+        curve(LEG_R, "localRotation.x", [(0, 0)]),
+        curve(HIPS, "localRotation.y", [(0, 0), (0.8, 360)]),
+        curve(HIPS, "localPosition.y", wave(0.14, 0.17), "smooth"),
+    ]}
+    controller = {
+        "parameters": {"Fall": "bool", "Dance": "bool"},
+        "defaultState": "Run",
+        "states": [{"name": "Run", "clip": "Anim/ManRun"}, {"name": "Fall", "clip": "Anim/ManFall"},
+                   {"name": "Dance", "clip": "Anim/ManDance"}],
+        "transitions": [
+            {"from": "any", "to": "Dance", "bools": {"Dance": True}},
+            {"from": "Run", "to": "Fall", "bools": {"Fall": True}},
+            {"from": "Fall", "to": "Run", "bools": {"Fall": False}, "exitTime": 1.0},
+        ],
+    }
+    spin = {"length": 2.0, "loop": True, "curves": [curve("", "localRotation.y", [(0, 0), (2.0, 360)])]}
+    plus_rise = {"length": 1.0, "curves": [
+        curve("", "localScale.x", [(0, 0.6), (0.12, 1.15), (0.25, 1)], "smooth"),
+        curve("", "localScale.y", [(0, 0.6), (0.12, 1.15), (0.25, 1)], "smooth"),
+        curve("", "alpha", [(0, 1), (0.6, 1), (1.0, 0)]),
+    ]}
+    check_open = {"length": 0.6, "curves": [
+        curve("Bar", "localPosition.y", [(0, 0.8), (0.2, 1.05), (0.6, 0.8)], "smooth"),
+        curve("Bar", "localScale.y", [(0, 0.08), (0.2, 0.14), (0.6, 0.08)], "smooth"),
+    ]}
+    check_ctrl = {"states": [{"name": "Idle"}, {"name": "Open", "clip": "Anim/CheckPointOpen"}],
+                  "defaultState": "Open"}
+    return {"ManRun.anim": run, "ManFall.anim": fall, "ManDance.anim": dance, "LittleMan.controller": controller,
+            "Spin.anim": spin, "PlusOneRise.anim": plus_rise, "CheckPointOpen.anim": check_open,
+            "CheckPoint.controller": check_ctrl}
+
+
+def templates():
+    t = {
+        "StackCube": stack_cube(),
+        "CollectableCube": collectable_cube(),
+        "SuperCollectableCube": super_cube(),
+        "Gem": gem(),
+        "SpeedUp": speed_pad(),
+        "Magnet": magnet(),
+        "CheckPoint": checkpoint(),
+        "Track/Ground": solid("Ground", "Ground", "Materials/Track"),
+        "Track/Kerb": decor("Kerb", "Materials/Kerb"),
+        "Track/WallPiece": solid("WallPiece", "Barrier", "Materials/Wall"),
+        "Track/HighWall": solid("HighWall", "HighWall", "Materials/HighWall"),
+        "Track/Hole": solid("Hole", "Space", "Materials/Space"),
+        "Track/Bridge": solid("Bridge", "Bridge", "Materials/Bridge"),
+    }
+    t.update(effects())
+    t.update(popups())
+    return t
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "content")
+    res = os.path.join(content, "Resources")
+    for name, data in templates().items():
+        write(os.path.join(res, "Prefabs", name + ".json"), data)
+    for name, data in MATERIALS.items():
+        write(os.path.join(res, "Materials", name + ".mat"), data)
+    for name, data in anims().items():
+        write(os.path.join(res, "Anim", name), data)
+
+
+if __name__ == "__main__":
+    main()
