@@ -83,10 +83,15 @@ void Player::AddCubeRevive() {
     spawnCubeAbove(lastCube->transform().localPosition().y);
 }
 
+// The trail lies under the lowest cube, on the ground. (The first child is the top of the stack,
+// since each new cube becomes the first child; under it the trail floated in mid-air.)
 void Player::SetTrailPos() {
     if (!trail || NumberOfCubes() == 0) return;
-    glm::vec3 p = Cubes->transform().child(0)->localPosition();
-    trail->transform().setLocalPosition({p.x, p.y - 0.09f, p.z});
+    const eng::Transform& cubes = Cubes->transform();
+    glm::vec3 lowest = cubes.child(0)->localPosition();
+    for (std::size_t i = 1; i < cubes.childCount(); ++i)
+        if (cubes.child(i)->localPosition().y < lowest.y) lowest = cubes.child(i)->localPosition();
+    trail->transform().setLocalPosition({lowest.x, lowest.y - 0.09f, lowest.z});
 }
 
 }  // namespace game

@@ -75,10 +75,14 @@ TEST(FallTest, ReviveStandsTheCharacterUpAgain) {
     EXPECT_EQ(run.littleMan->getComponents<eng::Rigidbody>().size(), 1u);
 }
 
-TEST(FallTest, TrailGoesUnderTheFirstCube) {
+// The top cube is the first child; the trail belongs on the ground, under the lowest one.
+TEST(FallTest, TrailGoesUnderTheLowestCube) {
     RunScene run({.cubes = 3});
     run.player->SetTrailPos();
-    EXPECT_NEAR(run.player->trail->transform().localPosition().y, 0.4f - 0.09f, 1e-5f);
+    EXPECT_NEAR(run.player->trail->transform().localPosition().y, 0.0f - 0.09f, 1e-5f);
+    run.player->AddCube(nullptr);
+    run.player->SetTrailPos();
+    EXPECT_NEAR(run.player->trail->transform().localPosition().y, 0.0f - 0.09f, 1e-5f);
 }
 
 }  // namespace
