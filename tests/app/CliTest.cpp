@@ -106,6 +106,19 @@ TEST_F(CliTest, BadCommandLineExitsTwoNamingTheFlag) {
     }
 }
 
+TEST_F(CliTest, MissingRequiredReferenceIsNamedByValidateAndByTheGame) {
+    const std::string content = " --content " + std::string(CUBETRAIL_TEST_SCENES) + "/badref";
+    ProcessResult validate = cubetrail("validate" + content);
+    EXPECT_EQ(validate.exitCode, 1) << validate.output;
+    for (const char* word : {"scenes/MissingRef.json", "\"Character\"", "\"_Player\""})
+        EXPECT_NE(validate.output.find(word), std::string::npos) << word << " in " << validate.output;
+
+    ProcessResult play = cubetrail("--headless --scene MissingRef --frames 1" + content + dataDir());
+    EXPECT_EQ(play.exitCode, 3) << play.output;
+    std::string firstError = validate.output.substr(0, validate.output.find('\n'));
+    EXPECT_NE(play.output.find(firstError), std::string::npos) << play.output;
+}
+
 TEST_F(CliTest, UnknownSceneIsAContentErrorNotACrash) {
     ProcessResult run = cubetrail("--headless --content " + std::string(CUBETRAIL_TEST_SCENES) + "/timer --scene Nowhere --frames 1" +
                         dataDir());
