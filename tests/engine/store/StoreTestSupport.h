@@ -1,6 +1,8 @@
 // Helpers shared by the store tests: a scratch folder per test and whole-file reads and writes.
 #pragma once
 
+#include "support/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,24 +14,7 @@
 
 namespace storetest {
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cubetrail-store-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using ScratchDir = testsupport::ScratchDir;
 
 // "w" + std::to_string(i) trips a false GCC 12 -Wrestrict warning at -O3; append instead.
 inline std::string numberedKey(std::string_view prefix, int index) {

@@ -2,6 +2,8 @@
 // in a scratch folder, and the trace read back.
 #pragma once
 
+#include "support/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,24 +36,7 @@
 
 namespace hudtest {
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cubetrail-hud-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using ScratchDir = testsupport::ScratchDir;
 
 inline std::vector<nlohmann::json> readTrace(const std::filesystem::path& file, const std::string& ev) {
     std::vector<nlohmann::json> found;
