@@ -98,6 +98,7 @@ void Rigidbody::declareFields(FieldTable<Rigidbody>& f) {
     f.add("useGravity", &Rigidbody::useGravity);
     f.add("isKinematic", &Rigidbody::isKinematic);
     f.add("constraints", "constraint bits, name or list of names", readConstraints);
+    f.add("settleInParent", &Rigidbody::settleInParent);
 }
 
 void HingeJoint::declareFields(FieldTable<HingeJoint>& f) {

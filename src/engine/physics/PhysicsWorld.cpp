@@ -21,6 +21,11 @@ namespace {
 // resting contacts do not flicker in and out with the solver's jitter.
 constexpr float kEnterSeparation = 0.001f;
 constexpr float kStaySeparation = 0.01f;
+// Faces that merely lie flush (a cube gliding past the wall piece above it, a released cube
+// beside the next piece) are no collision: a solid pair begins only once it overlaps deeper than
+// this, or touches while closing in faster than kClosingSpeed.
+constexpr float kFlushDepth = 0.001f;
+constexpr float kClosingSpeed = 0.05f;
 // What an endless ray reaches: farther than any level is long.
 constexpr float kFarthestRay = 1.0e5f;
 
@@ -45,6 +50,7 @@ struct Sample {
     ColliderRecord* a = nullptr;  // the collider with the smaller id
     ColliderRecord* b = nullptr;
     float separation = INFINITY;
+    float closing = -INFINITY;  // the fastest approach along a touching point's normal
     std::vector<ContactPoint> points;  // normals point towards a
     glm::vec3 velocityA{0.0f};
     glm::vec3 velocityB{0.0f};
@@ -128,12 +134,18 @@ void PhysicsWorld::Impl::reportContacts() {
             point.point = (toGlm(pt.getPositionWorldOnA()) + toGlm(pt.getPositionWorldOnB())) * 0.5f;
             point.normal = swapped ? -normal : normal;
             point.separation = separation;
+            if (separation <= kEnterSeparation)
+                s.closing = std::max(s.closing, -glm::dot(s.velocityA - s.velocityB, point.normal));
             s.points.push_back(point);
         }
     }
     for (const auto& [key, s] : samples) {
-        float reach = contacts.wasTouching(key) ? kStaySeparation : kEnterSeparation;
-        if (s.separation <= reach) contacts.touch(key, s.a->trigger || s.b->trigger);
+        bool trigger = s.a->trigger || s.b->trigger;
+        bool touching = false;
+        if (contacts.wasTouching(key)) touching = s.separation <= kStaySeparation;
+        else if (trigger) touching = s.separation <= kEnterSeparation;
+        else touching = s.separation < -kFlushDepth || (s.separation <= kEnterSeparation && s.closing > kClosingSpeed);
+        if (touching) contacts.touch(key, trigger);
     }
 
     std::vector<Delivery> deliveries;
@@ -174,6 +186,7 @@ void PhysicsWorld::sceneUnloading(Engine& /*engine*/, Scene& /*scene*/) { impl_-
 void PhysicsWorld::step(float dt) {
     if (dt <= 0.0f) return;
     impl_->sync();
+    impl_->settleRiders(dt);
     impl_->applyForces();
     impl_->world.stepSimulation(dt, 0);
     impl_->writeBack();
@@ -248,11 +261,13 @@ void PhysicsWorld::add(Rigidbody& body) {
     impl_->bodyIndex[&body] = record.get();
     impl_->bodyByObject[&body.object()] = record.get();
     impl_->bodies.push_back(std::move(record));
+    ++impl_->bodiesVersion;
 }
 
 void PhysicsWorld::remove(Rigidbody& body) {
     auto it = impl_->bodyIndex.find(&body);
     if (it != impl_->bodyIndex.end()) impl_->dropBody(*it->second);
+    ++impl_->bodiesVersion;
 }
 
 void PhysicsWorld::add(Joint& joint) {

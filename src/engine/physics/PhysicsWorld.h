@@ -4,7 +4,8 @@
 // stop; the world builds what it needs from them at the start of the next step. One fixed step:
 //   1. Bodies and colliders follow changes of hierarchy, fields and scale.
 //   2. Kinematic bodies and static colliders take their transforms' world poses; a dynamic body
-//      whose transform was moved by code jumps there, keeping its velocity.
+//      whose transform was moved by code jumps there, keeping its velocity. Riding bodies settle
+//      in their parents (StackSettle.cpp).
 //   3. Gathered forces apply; the simulation advances dt (gravity (0, -9.81, 0) by default).
 //   4. Dynamic bodies write their poses back to their transforms, parents before children.
 //   5. Contacts are compared with the last step's and the events go out in this order: trigger
@@ -12,7 +13,12 @@
 //      which the colliders signed in.
 // Contact rules:
 //   - Two colliders pair when at least one has a body (kinematic counts); two colliders of one
-//     body never pair. Only two solid colliders with a dynamic body between them push apart.
+//     body never pair, nor two bodies riding one root (Rigidbody::settleInParent), nor a body
+//     and the column it has just left, until they are apart. Only two solid colliders with a
+//     dynamic body between them push apart.
+//   - A solid pair begins when it overlaps deeper than a millimetre, or touches while closing
+//     in: faces that merely lie flush (a cube gliding under the wall piece above it) do not.
+//   - A body or collider that goes wakes the sleeping bodies around it.
 //   - An event goes to the active components of each collider's object and, when it differs, of
 //     the object of the collider's body. An event is dropped when an earlier handler of the same
 //     step has switched off or destroyed one of its colliders.

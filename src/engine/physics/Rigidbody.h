@@ -12,6 +12,14 @@
 // - Forces and impulses are gathered and applied at the next step, and only to a dynamic body:
 //   Force and Acceleration act for that one step; Impulse and VelocityChange change the velocity
 //   (velocity() shows them at once). The body's centre of mass is its object's origin.
+// - settleInParent (stack cubes, the character on them): while a dynamic body with this flag has
+//   a parent, it rides in the parent's frame instead of being simulated. It is carried exactly,
+//   never slides or tilts, and only moves along the parent's down axis: under gravity, when
+//   nothing is below it, until it lands flush on a body riding the same root or on any other
+//   solid collider. It never rises, ignores forces and never sleeps while riding. When its parent
+//   is cleared it becomes an ordinary dynamic body where it is, keeping only its fall speed, and
+//   it does not touch the bodies it rode with until they are apart. Bodies riding one root never
+//   touch each other.
 // Depends on: core.
 #pragma once
 
@@ -51,6 +59,7 @@ public:
     bool useGravity = true;     // editor field "useGravity"
     bool isKinematic = false;   // editor field "isKinematic"
     int constraints = RigidbodyConstraints::None;  // editor field "constraints": names or bits
+    bool settleInParent = false;  // editor field "settleInParent": ride and settle in the parent
 
     static void declareFields(FieldTable<Rigidbody>& fields);
 
@@ -62,6 +71,9 @@ public:
 
     void addForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
     void addTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
+
+    // Whether the body rides its parent this step (settleInParent, dynamic, with a parent).
+    bool isRiding() const { return riding_; }
 
     // A resting body sleeps: it stops moving until something touches it, code moves it, or a
     // force or wakeUp() wakes it.
@@ -81,6 +93,7 @@ private:
     glm::vec3 velocity_{0.0f};
     glm::vec3 angularVelocity_{0.0f};
     bool sleeping_ = false;
+    bool riding_ = false;
     // Requests for the next step.
     bool velocitySet_ = false;
     bool angularVelocitySet_ = false;

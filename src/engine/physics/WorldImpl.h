@@ -10,13 +10,13 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
-
-class SceneObject;
 
 inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
@@ -50,6 +50,13 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionObject> object;
     int childIndex = -1;
     Pose pushed;  // pose last given to `object`
+    // The body of a root object, valid while Impl::bodiesVersion equals bodiesSeen.
+    BodyRecord* cachedBody = nullptr;
+    unsigned bodiesSeen = 0;
+    // A root object's own values as last synced, to tell at a glance that nothing changed.
+    Pose localSeen{glm::vec3(NAN), {}};
+    glm::vec3 scaleSeen{NAN};
+    glm::vec3 centerSeen{NAN};
 };
 
 struct CompoundChild {
@@ -81,6 +88,16 @@ struct BodyRecord {
     Pose written;  // pose last written to (or read from) the transform
     glm::vec3 velocityBefore{0.0f};  // going into the last step: the speed at which contacts began
     int depth = 0;
+    // Riding its parent (Rigidbody::settleInParent): driven as a kinematic body.
+    bool rider = false;
+    const SceneObject* group = nullptr;  // the root it rides under; riders of one root never pair
+    float fallSpeed = 0.0f;              // along the column's down axis
+    glm::vec3 fallAxis{0.0f, -1.0f, 0.0f};
+    // The column it left, not touched until the two are apart.
+    const SceneObject* leftGroup = nullptr;
+    Ref<SceneObject> leftGroupAlive;
+    bool reinsert = false;   // cached pairs must go: its pairing rules changed
+    bool released = false;   // left its column at this sync: the velocity is set anew
 };
 
 struct JointRecord {
@@ -89,6 +106,15 @@ struct JointRecord {
     BodyRecord* a = nullptr;  // as built
     BodyRecord* b = nullptr;
     std::unique_ptr<btTypedConstraint> constraint;
+};
+
+// A riding body as settleRiders sees it: its solid shapes' bounds in its column's frame.
+struct RiderSpan {
+    BodyRecord* body = nullptr;
+    glm::quat frame{1.0f, 0.0f, 0.0f, 0.0f};  // the column's rotation; its y is up
+    glm::vec3 low{0.0f};                       // bounds along the frame's axes, world units
+    glm::vec3 high{0.0f};
+    bool shaped = false;
 };
 
 // Tags in btCollisionObject::userIndex, saying what userPointer holds.
@@ -124,6 +150,7 @@ struct PhysicsWorld::Impl {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     ContactTracker contacts;
     ContactTracker::Id nextId = 1;
+    unsigned bodiesVersion = 1;  // changes whenever a body comes or goes
     std::vector<std::unique_ptr<ColliderRecord>> colliders;  // sign-in order
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<JointRecord>> joints;
@@ -133,6 +160,8 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const SceneObject*, BodyRecord*> bodyByObject;
     // Shapes of colliders that left, kept until no compound refers to them.
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+    // Scratch of settleRiders, kept to spare the allocations.
+    std::vector<RiderSpan> riders;
 
     // WorldSync.cpp: bring Bullet up to date with the components and their transforms.
     void sync();
@@ -144,6 +173,13 @@ struct PhysicsWorld::Impl {
 
     // PhysicsWorld.cpp: contacts after a step.
     void reportContacts();
+
+    // StackSettle.cpp: bodies riding their parents.
+    void updateRiding(BodyRecord& body);
+    void forgetLeftColumns();
+    void settleRiders(float dt);
+    // Wakes the dynamic bodies near `object`, which is about to leave or change.
+    void wakeNear(const btCollisionObject& object);
 
 private:
     BodyRecord* nearestBody(const SceneObject& object) const;
@@ -158,6 +194,13 @@ private:
 };
 
 std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& shape);
+// A transform's world position, rotation and scale (no shear), composed in one walk.
+struct Placement {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+};
+Placement placementOf(const Transform& transform);
 // The world pose of a collider's shape: its object's pose moved to the collider's centre.
 Pose colliderPose(const Collider& collider);
 Pose objectPose(const SceneObject& object);

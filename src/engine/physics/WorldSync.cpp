@@ -21,7 +21,8 @@ constexpr float kRotationSlack = 1e-6f;
 constexpr float kSleepLinear = 0.05f;
 constexpr float kSleepAngular = 0.05f;
 constexpr float kMinMass = 1e-6f;
-constexpr float kMinJointSpan = 0.0175f;  // one degree: a cone narrower than that jitters
+constexpr float kMinJointSpan = 0.0175f;
+constexpr float kJointErp = 0.8f;  // one degree: a cone narrower than that jitters
 
 btVector3 freeAxes(int constraints, int x, int y, int z) {
     auto free = [constraints](int bit) { return (constraints & bit) != 0 ? btScalar(0) : btScalar(1); };
@@ -66,6 +67,12 @@ bool mayPair(const btCollisionObject* a, const btCollisionObject* b) {
     const BodyRecord* ownerA = ownerOf(a);
     const BodyRecord* ownerB = ownerOf(b);
     if (ownerA == ownerB) return false;  // both static, or one body
+    if (ownerA && ownerB) {
+        // A column's riders sit flush on each other, and a cube that left it is still in its way.
+        if (ownerA->rider && ownerB->rider && ownerA->group == ownerB->group) return false;
+        if (ownerA->rider && ownerB->leftGroup == ownerA->group) return false;
+        if (ownerB->rider && ownerA->leftGroup == ownerB->group) return false;
+    }
     return a->checkCollideWith(b) && b->checkCollideWith(a);
 }
 
@@ -97,14 +104,29 @@ std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& shape) {
     return std::make_unique<btSphereShape>(kMinExtent);
 }
 
+Placement placementOf(const Transform& transform) {
+    // Composed top-down in one walk: the transform's own world queries each build matrices.
+    const Transform* chain[32];
+    int n = 0;
+    for (const Transform* t = &transform; t && n < 32; t = t->parent()) chain[n++] = t;
+    Placement p{chain[n - 1]->localPosition(), chain[n - 1]->localRotation(), chain[n - 1]->localScale()};
+    for (int i = n - 2; i >= 0; --i) {
+        const Transform& t = *chain[i];
+        p.position += p.rotation * (p.scale * t.localPosition());
+        p.rotation = p.rotation * t.localRotation();
+        p.scale *= t.localScale();
+    }
+    return p;
+}
+
 Pose objectPose(const SceneObject& object) {
-    const Transform& t = object.transform();
-    return {t.position(), t.rotation()};
+    Placement p = placementOf(object.transform());
+    return {p.position, p.rotation};
 }
 
 Pose colliderPose(const Collider& collider) {
-    const Transform& t = collider.transform();
-    return {t.transformPoint(collider.center), t.rotation()};
+    Placement p = placementOf(collider.transform());
+    return {p.position + p.rotation * (p.scale * collider.center), p.rotation};
 }
 
 PhysicsWorld::Impl::Impl() {
@@ -135,9 +157,26 @@ void PhysicsWorld::Impl::sync() {
         b->depth = depthOf(b->rigidbody->object());
     }
     for (auto& c : colliders) syncCollider(*c);
+    forgetLeftColumns();
     for (auto& b : bodies) {
         syncCompound(*b);
+        updateRiding(*b);
         applySettings(*b);
+        if (b->reinsert) {
+            removeBodyFromWorld(*b);
+            addBodyToWorld(*b);
+            b->reinsert = false;
+        }
+        if (b->released) {
+            // It stays where it is: the column's motion goes, its own fall stays.
+            btRigidBody& rb = *b->body;
+            rb.setLinearVelocity(toBt(b->fallAxis * b->fallSpeed) * rb.getLinearFactor());
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+            rb.setInterpolationLinearVelocity(rb.getLinearVelocity());
+            rb.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+            b->fallSpeed = 0.0f;
+            b->released = false;
+        }
         pushPose(*b);
     }
     for (auto& j : joints) syncJoint(*j);
@@ -147,10 +186,30 @@ void PhysicsWorld::Impl::sync() {
 
 void PhysicsWorld::Impl::syncCollider(ColliderRecord& record) {
     Collider& collider = *record.collider;
-    BodyRecord* want = nearestBody(collider.object());
+    const Transform& transform = collider.transform();
+    // Most of a level is root objects that never move: their own values say nothing changed.
+    bool root = transform.parent() == nullptr;
+    if (root && record.object && !record.dirty && !record.body && record.bodiesSeen == bodiesVersion &&
+        collider.isTrigger == record.trigger && collider.center == record.centerSeen &&
+        transform.localPosition() == record.localSeen.position && transform.localRotation() == record.localSeen.rotation &&
+        transform.localScale() == record.scaleSeen && collider.shape(glm::abs(record.scaleSeen)) == record.built)
+        return;
+    record.localSeen = {transform.localPosition(), transform.localRotation()};
+    record.scaleSeen = transform.localScale();
+    record.centerSeen = collider.center;
+    // A root object's body can only be its own: found again only when bodies come or go.
+    BodyRecord* want = nullptr;
+    if (transform.parent() || record.bodiesSeen != bodiesVersion) {
+        want = nearestBody(collider.object());
+        record.bodiesSeen = transform.parent() ? 0 : bodiesVersion;
+        record.cachedBody = want;
+    } else {
+        want = record.cachedBody;
+    }
     bool trigger = collider.isTrigger;
-    ColliderShape shape = collider.shape(glm::abs(collider.transform().lossyScale()));
-    Pose pose = colliderPose(collider);
+    Placement placement = placementOf(transform);
+    ColliderShape shape = collider.shape(glm::abs(placement.scale));
+    Pose pose{placement.position + placement.rotation * (placement.scale * collider.center), placement.rotation};
 
     if (!record.shape || !(shape == record.built)) {
         // Its own object holds the old shape: it goes first. A compound may hold it until rebuilt.
@@ -215,6 +274,8 @@ void PhysicsWorld::Impl::addBodyToWorld(BodyRecord& body) {
 
 void PhysicsWorld::Impl::removeBodyFromWorld(BodyRecord& body) {
     if (!body.inWorld) return;
+    // Bullet leaves what slept on it hanging in the air.
+    wakeNear(*body.body);
     world.removeRigidBody(body.body.get());
     body.inWorld = false;
 }
@@ -280,8 +341,9 @@ void PhysicsWorld::Impl::applySettings(BodyRecord& body) {
     Rigidbody& settings = *body.rigidbody;
     btRigidBody& rb = *body.body;
     float mass = std::max(settings.mass, kMinMass);
-    if (body.massDirty || settings.isKinematic != body.kinematic || mass != body.mass) {
-        if (settings.isKinematic) {
+    bool kinematic = settings.isKinematic || body.rider;
+    if (body.massDirty || kinematic != body.kinematic || mass != body.mass) {
+        if (kinematic) {
             rb.setMassProps(0.0f, btVector3(0, 0, 0));
             rb.setCollisionFlags((rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                                  btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -301,7 +363,7 @@ void PhysicsWorld::Impl::applySettings(BodyRecord& body) {
             rb.activate(true);
         }
         rb.updateInertiaTensor();
-        body.kinematic = settings.isKinematic;
+        body.kinematic = kinematic;
         body.mass = mass;
         body.massDirty = false;
         body.gravity = glm::vec3(std::nanf(""));  // set again below
@@ -459,6 +521,8 @@ void PhysicsWorld::Impl::syncJoint(JointRecord& record) {
             // Bullet's first swing span turns about the frame's z, the second about its y.
             c->setLimit(span(character->swing2Limit), span(character->swing1Limit), span(twist));
         }
+        // A limb yanked by a thrown body drifts off its socket; pull it back within a step or two.
+        for (int axis = 0; axis < 3; ++axis) c->setParam(BT_CONSTRAINT_ERP, kJointErp, axis);
         record.constraint = std::move(c);
     }
     world.addConstraint(record.constraint.get(), !joint.enableCollision);
@@ -476,7 +540,11 @@ void PhysicsWorld::Impl::releaseJoint(JointRecord& record) {
 
 void PhysicsWorld::Impl::dropCollider(ColliderRecord& record) {
     contacts.forget(record.id);
-    if (record.object) world.removeCollisionObject(record.object.get());
+    if (record.object) {
+        wakeNear(*record.object);
+        world.removeCollisionObject(record.object.get());
+    }
+    if (record.body && record.body->body && record.body->inWorld) wakeNear(*record.body->body);
     record.object.reset();
     if (record.body && record.childIndex >= 0) {
         // The compound still holds the shape: keep it alive, and make sure the compound is rebuilt

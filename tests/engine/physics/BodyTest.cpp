@@ -98,6 +98,13 @@ TEST_F(BodyTest, KinematicBodyMovedByCodePushesADynamicOne) {
     body(crate);
     steps(50);
     EXPECT_NEAR(pusher->transform().position().z, 2.0f, 1e-3f);
+    // At its target within the step, moving at the speed that took it there.
+    EXPECT_NEAR(pusher->getComponent<Rigidbody>()->velocity().z, 2.0f, 1e-3f);
+    // Above the crate: the ray meets the pusher's front face where its transform puts it.
+    auto hit = world->raycast({{0, 0.8f, 10}, {0, 0, -1}}, 20.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->object(), pusher);
+    EXPECT_NEAR(hit->point.z, pusher->transform().position().z + 0.5f, 1e-3f);
     // Pushed ahead of the pusher's front face.
     EXPECT_GT(crate->transform().position().z, 2.5f);
 }
@@ -169,6 +176,51 @@ TEST_F(BodyTest, RestingBodySleepsAndWakesWhenMovedOrWoken) {
     EXPECT_FALSE(b->isSleeping());
     EXPECT_LT(cube->transform().position().y, 2.0f);
 }
+
+// Bullet leaves a sleeping body hanging where its support was; whatever takes the support away
+// must wake it.
+enum class TakeAway { DestroyPedestal, SwitchPedestalOff, DestroyLowerCube, RemoveLowerBody };
+
+std::string takeAwayName(const ::testing::TestParamInfo<TakeAway>& info) {
+    switch (info.param) {
+        case TakeAway::DestroyPedestal: return "DestroyPedestal";
+        case TakeAway::SwitchPedestalOff: return "SwitchPedestalOff";
+        case TakeAway::DestroyLowerCube: return "DestroyLowerCube";
+        case TakeAway::RemoveLowerBody: return "RemoveLowerBody";
+    }
+    return "Unknown";
+}
+
+class SupportGoneTest : public PhysicsTest, public ::testing::WithParamInterface<TakeAway> {};
+
+TEST_P(SupportGoneTest, SleepingCubeFallsWhenWhatHeldItUpGoes) {
+    ground();
+    SceneObject* pedestal = object("Pedestal", {0, 0.5f, 0});
+    BoxCollider* pedestalCollider = box(pedestal, glm::vec3(1.0f));
+    SceneObject* lower = object("Lower", {0, 1.1f, 0});
+    box(lower, glm::vec3(0.2f));
+    Rigidbody* lowerBody = body(lower);
+    SceneObject* upper = object("Upper", {0, 1.3f, 0});
+    box(upper, glm::vec3(0.2f));
+    Rigidbody* upperBody = body(upper);
+    steps(200);
+    ASSERT_TRUE(upperBody->isSleeping());
+    ASSERT_TRUE(lowerBody->isSleeping());
+    float expected = 0.3f;  // on the ground, on the lower cube
+    switch (GetParam()) {
+        case TakeAway::DestroyPedestal: scene().destroy(pedestal); break;
+        case TakeAway::SwitchPedestalOff: pedestalCollider->setEnabled(false); break;
+        case TakeAway::DestroyLowerCube: scene().destroy(lower); expected = 1.1f; break;
+        case TakeAway::RemoveLowerBody: lower->removeComponent(lowerBody); expected = 1.1f; scene().destroy(lower); break;
+    }
+    steps(60);
+    EXPECT_NEAR(upper->transform().position().y, expected, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SupportGoneTest,
+                         ::testing::Values(TakeAway::DestroyPedestal, TakeAway::SwitchPedestalOff,
+                                           TakeAway::DestroyLowerCube, TakeAway::RemoveLowerBody),
+                         takeAwayName);
 
 TEST_F(BodyTest, RemovedBodyLeavesItsCollidersStatic) {
     SceneObject* man = object("Man", {0, 5, 0});
