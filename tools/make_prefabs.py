@@ -104,7 +104,8 @@ def stack_cube():
     return {"name": "StackCube", "root": obj("Cube", [
         comp("MeshRenderer", {"mesh": "box", "material": "Materials/Cube"}),
         comp("BoxCollider", {"size": [1, 1, 1]}),
-        comp("Rigidbody", {"mass": 1, "constraints": ["FreezePositionX", "FreezePositionZ", "FreezeRotation"]}),
+        comp("Rigidbody", {"mass": 1, "settleInParent": True,
+                           "constraints": ["FreezePositionX", "FreezePositionZ", "FreezeRotation"]}),
         comp("Cube", dict(CUBE_FX)),
     ], rotation=[-90, 0, 0], scale=[0.2, 0.2, 0.2])}
 

@@ -53,7 +53,8 @@ def player_rig(start_cubes=1, canvas="Canvas"):
     man = obj("LitteMan", [
         comp("LittleMan", {"_Player": PLAYER}),
         comp("CapsuleCollider", {"radius": 0.05, "height": 0.3, "center": [0, 0.16, 0]}),
-        comp("Rigidbody", {"mass": 0.01, "constraints": ["FreezePositionX", "FreezePositionZ", "FreezeRotation"]}),
+        comp("Rigidbody", {"mass": 0.01, "settleInParent": True,
+                           "constraints": ["FreezePositionX", "FreezePositionZ", "FreezeRotation"]}),
         comp("Animator", {"controller": "Anim/LittleMan"}),
     ], [obj("Model"), ragdoll()], position=[0, 0.2 * start_cubes - 0.1, 0])
     checker = obj("GroundChecker", [

@@ -69,6 +69,7 @@ void Player::ReviveSet() {
         body->constraints = eng::RigidbodyConstraints::FreezePositionX | eng::RigidbodyConstraints::FreezePositionZ |
                             eng::RigidbodyConstraints::FreezeRotation;
         body->mass = 0.01f;
+        body->settleInParent = true;  // it stands on the stack again
     }
     DisableRagDoll();
     if (pathFollower) pathFollower->follow = true;

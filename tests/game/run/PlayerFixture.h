@@ -57,6 +57,7 @@ inline eng::SceneObject* makeStackCube(eng::Scene& scene, eng::SceneObject* pare
     auto* body = cube->addComponent<eng::Rigidbody>();
     body->constraints = eng::RigidbodyConstraints::FreezePositionX | eng::RigidbodyConstraints::FreezePositionZ |
                         eng::RigidbodyConstraints::FreezeRotation;
+    body->settleInParent = true;
     cube->addComponent<game::Cube>();
     return cube;
 }
@@ -170,6 +171,7 @@ private:
         manBox->size = {0.1f, 0.3f, 0.1f};
         manBox->center = {0.0f, 0.16f, 0.0f};
         auto* manBody = littleMan->addComponent<eng::Rigidbody>();
+        manBody->settleInParent = true;
         manBody->mass = 0.01f;
         manBody->constraints = eng::RigidbodyConstraints::FreezePositionX | eng::RigidbodyConstraints::FreezePositionZ |
                                eng::RigidbodyConstraints::FreezeRotation;
