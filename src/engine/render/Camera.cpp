@@ -54,6 +54,9 @@ Ray Camera::screenPointToRay(const glm::vec2& screen) const {
 }
 
 Camera* Camera::main(const Scene& scene) {
+    // The tag first: a scan of tags is much cheaper than looking into every object's components.
+    for (SceneObject* tagged : scene.findAllWithTag("MainCamera"))
+        if (Camera* camera = tagged->getComponent<Camera>(); camera && camera->enabled()) return camera;
     Camera* first = nullptr;
     for (Camera* camera : scene.findComponents<Camera>()) {
         if (!camera->enabled()) continue;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -59,6 +60,9 @@ struct AutoPlayer::State {
     bool liftNext = false;
     glm::vec2 finger{0.0f};
     float target = 0.0f;
+    // Where each thing seen lies along the path, worked out once: finding the closest point of
+    // the whole path is far dearer than the rest of a frame's planning.
+    std::unordered_map<const eng::SceneObject*, std::pair<glm::vec3, float>> along;
 };
 
 AutoPlayer::AutoPlayer() : state_(std::make_unique<State>()) {}
@@ -128,7 +132,10 @@ void AutoPlayer::beginFrame(eng::Engine& engine) {
             const glm::vec3 p = o->transform().position();
             if (glm::distance(p, playerPos) > kLookAhead + 2.0f) continue;
             Seen item{tag};
-            item.along = path.closestDistance(p);
+            auto known = s.along.find(o);
+            if (known == s.along.end() || known->second.first != p)
+                known = s.along.insert_or_assign(o, std::make_pair(p, path.closestDistance(p))).first;
+            item.along = known->second.second;
             if (item.along < here - 2.0f || item.along > here + kLookAhead) continue;
             const glm::vec3 onPath = path.pointAt(item.along);
             item.side = glm::dot(p - onPath, rightOf(path.tangentAt(item.along)));

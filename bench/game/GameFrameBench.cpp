@@ -1,0 +1,496 @@
+// One frame of HLevel1 mid-run, headless (logic and physics, nothing drawn), against a bare
+// Bullet world holding the same bodies, stepped the same way, in the same process.
+//
+// - The game: the real launch (content, store, services, systems, autoplay) opened on HLevel1 with
+//   a fixed seed and clock. Frames 0..599 bring the column well into the run; frames 600..899 are
+//   the measured window. After each window a fresh launch is opened outside the timed region, so
+//   the run never reaches its end while being measured.
+// - Bare Bullet: every active collider of the game's scene at frame 600, made into plain Bullet
+//   objects (static, kinematic, dynamic, triggers), stepped with stepSimulation(1/60, 8, 0.02):
+//   the same fixed steps per frame as the engine. Kinematic ones (the column and the bodies riding
+//   it) replay the poses they had in the game over frames 601..900, so the broadphase sees the
+//   same motion.
+// - BM_GameVsBareInTurns times one frame of each in turns and reports both medians and their ratio.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>  // mkdtemp
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "app/CommandLine.h"
+#include "app/Launch.h"
+#include "engine/core/Engine.h"
+#include "engine/core/LocalTime.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/path/PathFollower.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kStep = 0.02f;
+constexpr int kMaxSteps = 8;
+constexpr long long kWarmFrames = 600;
+constexpr int kWindow = 300;
+
+btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+btTransform toBt(const glm::vec3& p, const glm::quat& q) { return btTransform(btQuaternion(q.x, q.y, q.z, q.w), toBt(p)); }
+
+std::filesystem::path executablePath() {
+    std::error_code ec;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path("bench_game") : path;
+}
+
+// The game ---------------------------------------------------------------------------------------
+
+class GameRun {
+public:
+    GameRun() {
+        std::string dir = (std::filesystem::temp_directory_path() / "cubetrail-bench-XXXXXX").string();
+        if (!mkdtemp(dir.data())) throw std::runtime_error("cannot make a temporary data dir");
+        dataDir_ = dir;
+        app::LaunchOptions options;
+        options.headless = true;
+        options.autoplay = true;
+        options.contentDir = std::filesystem::path(CUBETRAIL_SOURCE_CONTENT);
+        options.dataDir = dataDir_;
+        options.scene = "HLevel1";
+        options.seed = 20240601;
+        options.nowTicks = eng::ticksFromDateTime({2024, 6, 1, 12, 0, 0, 0});
+        auto opened = app::Launch::open(options, executablePath(), std::cerr);
+        if (std::holds_alternative<int>(opened)) {
+            std::filesystem::remove_all(dataDir_);
+            throw std::runtime_error("the game did not open (exit " + std::to_string(std::get<int>(opened)) + ")");
+        }
+        launch_ = std::move(std::get<std::unique_ptr<app::Launch>>(opened));
+    }
+    ~GameRun() {
+        launch_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    eng::Engine& engine() { return launch_->engine(); }
+    long long frames() const { return frames_; }
+    void frame() {
+        launch_->engine().runFrame(kFrame);
+        ++frames_;
+    }
+    void runTo(long long frame) {
+        while (frames_ < frame) this->frame();
+    }
+
+    // Still in HLevel1 with the column following its path: the run has neither ended nor failed.
+    bool columnMoving() {
+        eng::Scene* scene = engine().activeScene();
+        if (!scene || scene->name() != "HLevel1") return false;
+        eng::SceneObject* player = scene->find("Player");
+        eng::SceneObject* column = player ? player->parent() : nullptr;
+        auto* follower = column ? column->getComponent<eng::PathFollower>() : nullptr;
+        return follower && follower->follow;
+    }
+
+private:
+    std::filesystem::path dataDir_;
+    std::unique_ptr<app::Launch> launch_;
+    long long frames_ = 0;
+};
+
+// A launch at the start of the measured window; throws when the run is not under way there.
+std::unique_ptr<GameRun> midRun() {
+    auto run = std::make_unique<GameRun>();
+    run->runTo(kWarmFrames);
+    if (!run->columnMoving()) throw std::runtime_error("the column is not moving at frame 600");
+    return run;
+}
+
+// The bodies of the scene, as plain data ------------------------------------------------------
+
+struct ShapePart {
+    eng::ColliderShape shape;
+    btTransform offset;  // relative to its body
+};
+
+struct BodyPlan {
+    enum class Kind { Static, Kinematic, Dynamic };
+    Kind kind = Kind::Static;
+    bool trigger = false;
+    bool rider = false;   // rides the column: never paired with another rider, as in the engine
+    float mass = 0.0f;
+    btTransform pose;
+    btVector3 velocity{0, 0, 0};
+    btVector3 angularVelocity{0, 0, 0};
+    std::vector<ShapePart> parts;
+};
+
+struct LevelSnapshot {
+    std::vector<BodyPlan> bodies;
+    std::vector<int> kinematic;                  // indices into bodies, in replay order
+    std::vector<std::vector<btTransform>> poses;  // per window frame, per kinematic body
+    int statics = 0, kinematics = 0, riders = 0, dynamics = 0, triggers = 0, colliders = 0, joints = 0;
+};
+
+// A scene object's collider pose: the centre scaled and turned into world space.
+glm::vec3 centreOf(const eng::Transform& t, const glm::vec3& centre) {
+    return t.position() + t.rotation() * (t.lossyScale() * centre);
+}
+
+// What to replay for one kinematic body: its source, and the centre offset for a lone trigger.
+struct Source {
+    eng::Ref<eng::SceneObject> object;
+    glm::vec3 centre{0.0f};
+};
+
+LevelSnapshot snapshot(eng::Scene& scene, std::vector<Source>& sources) {
+    LevelSnapshot level;
+    std::vector<std::pair<eng::Rigidbody*, int>> bodyIndex;
+    auto bodyOf = [&](eng::Rigidbody* rb) -> BodyPlan& {
+        for (auto& [r, i] : bodyIndex)
+            if (r == rb) return level.bodies[static_cast<std::size_t>(i)];
+        BodyPlan plan;
+        const eng::Transform& t = rb->object().transform();
+        plan.pose = toBt(t.position(), t.rotation());
+        plan.rider = rb->isRiding();
+        plan.kind = rb->isKinematic || rb->isRiding() ? BodyPlan::Kind::Kinematic : BodyPlan::Kind::Dynamic;
+        plan.mass = plan.kind == BodyPlan::Kind::Dynamic ? std::max(rb->mass, 1e-3f) : 0.0f;
+        plan.velocity = toBt(rb->velocity());
+        plan.angularVelocity = toBt(rb->angularVelocity());
+        bodyIndex.emplace_back(rb, static_cast<int>(level.bodies.size()));
+        level.bodies.push_back(plan);
+        if (plan.kind == BodyPlan::Kind::Kinematic) sources.push_back({&rb->object(), glm::vec3(0.0f)});
+        return level.bodies.back();
+    };
+    for (eng::SceneObject* o : scene.objects()) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        level.joints += static_cast<int>(o->getComponents<eng::Joint>().size());
+        for (eng::Collider* c : o->getComponents<eng::Collider>()) {
+            if (!c->isActiveAndEnabled()) continue;
+            ++level.colliders;
+            const eng::Transform& t = o->transform();
+            eng::ColliderShape shape = c->shape(glm::abs(t.lossyScale()));
+            btTransform pose = toBt(centreOf(t, c->center), t.rotation());
+            eng::Rigidbody* rb = c->attachedRigidbody();
+            if (c->isTrigger || !rb) {
+                // A collider object of its own, as the engine makes for static colliders and triggers.
+                BodyPlan plan;
+                plan.trigger = c->isTrigger;
+                plan.pose = pose;
+                plan.parts.push_back({shape, btTransform::getIdentity()});
+                if (rb) {
+                    plan.kind = BodyPlan::Kind::Kinematic;
+                    plan.rider = rb->isRiding();
+                    sources.push_back({o, c->center});
+                }
+                level.bodies.push_back(plan);
+                continue;
+            }
+            BodyPlan& body = bodyOf(rb);
+            body.parts.push_back({shape, body.pose.inverse() * pose});
+        }
+    }
+    for (std::size_t i = 0; i < level.bodies.size(); ++i) {
+        const BodyPlan& b = level.bodies[i];
+        if (b.kind == BodyPlan::Kind::Kinematic) level.kinematic.push_back(static_cast<int>(i));
+        if (b.trigger) ++level.triggers;
+        if (b.kind == BodyPlan::Kind::Static) ++level.statics;
+        if (b.kind == BodyPlan::Kind::Kinematic) ++level.kinematics;
+        if (b.rider) ++level.riders;
+        if (b.kind == BodyPlan::Kind::Dynamic) ++level.dynamics;
+    }
+    return level;
+}
+
+// The game's scene at frame 600 and its kinematic poses over the window, taken once per process.
+const LevelSnapshot& levelSnapshot() {
+    static const LevelSnapshot level = [] {
+        auto run = midRun();
+        std::vector<Source> sources;
+        LevelSnapshot taken = snapshot(*run->engine().activeScene(), sources);
+        std::vector<btTransform> last(taken.kinematic.size());
+        for (std::size_t k = 0; k < last.size(); ++k)
+            last[k] = taken.bodies[static_cast<std::size_t>(taken.kinematic[k])].pose;
+        for (int f = 0; f < kWindow; ++f) {
+            run->frame();
+            for (std::size_t k = 0; k < sources.size(); ++k) {
+                // A body gone from the game (a cube left behind and removed) stays where it was.
+                if (eng::SceneObject* o = sources[k].object.get()) {
+                    const eng::Transform& t = o->transform();
+                    last[k] = toBt(centreOf(t, sources[k].centre), t.rotation());
+                }
+            }
+            taken.poses.push_back(last);
+        }
+        return taken;
+    }();
+    return level;
+}
+
+// Bare Bullet ----------------------------------------------------------------------------------
+
+std::unique_ptr<btCollisionShape> makeShape(const eng::ColliderShape& s) {
+    switch (s.kind) {
+        case eng::ColliderShape::Kind::Box: return std::make_unique<btBoxShape>(toBt(s.halfExtents));
+        case eng::ColliderShape::Kind::Sphere: return std::make_unique<btSphereShape>(s.radius);
+        case eng::ColliderShape::Kind::Capsule:
+            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, s.height);
+            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, s.height);
+            return std::make_unique<btCapsuleShape>(s.radius, s.height);
+    }
+    return nullptr;
+}
+
+// Within what a round trip through the transform tree loses, as the engine judges it.
+bool nearIdentity(const btTransform& t) {
+    return t.getOrigin().length2() < 1e-10f && std::abs(std::abs(t.getRotation().getW()) - 1.0f) < 1e-6f;
+}
+
+class BareWorld {
+public:
+    explicit BareWorld(const LevelSnapshot& level) : level_(level) {
+        world_.setGravity(btVector3(0, -9.81f, 0));
+        // Resting statics keep their bounds; only moving objects are refreshed each step.
+        world_.setForceUpdateAllAabbs(false);
+        for (const BodyPlan& plan : level.bodies) add(plan);
+    }
+    ~BareWorld() {
+        for (auto& o : objects_) {
+            if (auto* rb = btRigidBody::upcast(o.get())) world_.removeRigidBody(rb);
+            else world_.removeCollisionObject(o.get());
+        }
+    }
+    BareWorld(const BareWorld&) = delete;
+    BareWorld& operator=(const BareWorld&) = delete;
+
+    // One 1/60 s frame: the column's bodies moved to where the game had them, then Bullet's step.
+    int frame() {
+        const auto& poses = level_.poses[static_cast<std::size_t>(frame_ % kWindow)];
+        for (std::size_t k = 0; k < kinematic_.size(); ++k) kinematic_[k]->setWorldTransform(poses[k]);
+        ++frame_;
+        return world_.stepSimulation(kFrame, kMaxSteps, kStep);
+    }
+
+private:
+    btCollisionShape* shapeOf(const BodyPlan& plan) {
+        bool single = plan.parts.size() == 1 && nearIdentity(plan.parts[0].offset);
+        if (single) {
+            shapes_.push_back(makeShape(plan.parts[0].shape));
+            return shapes_.back().get();
+        }
+        auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(plan.parts.size()));
+        for (const ShapePart& part : plan.parts) {
+            shapes_.push_back(makeShape(part.shape));
+            compound->addChildShape(part.offset, shapes_.back().get());
+        }
+        shapes_.push_back(std::move(compound));
+        return shapes_.back().get();
+    }
+
+    void add(const BodyPlan& plan) {
+        // Groups as the engine pairs them: statics never with statics, riders never with riders.
+        using P = btBroadphaseProxy;
+        int group = P::DefaultFilter;
+        int mask = P::AllFilter;
+        if (plan.kind == BodyPlan::Kind::Static) {
+            group = P::StaticFilter;
+            mask = P::AllFilter ^ P::StaticFilter;
+        } else if (plan.rider) {
+            group = P::KinematicFilter;
+            mask = P::AllFilter ^ P::KinematicFilter;
+        }
+        btCollisionShape* shape = shapeOf(plan);
+        if (plan.trigger) {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(shape);
+            o->setWorldTransform(plan.pose);
+            bool kinematic = plan.kind == BodyPlan::Kind::Kinematic;
+            o->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                 (kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                            : btCollisionObject::CF_STATIC_OBJECT));
+            o->forceActivationState(kinematic ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+            world_.addCollisionObject(o.get(), group, mask);
+            if (kinematic) kinematic_.push_back(o.get());
+            objects_.push_back(std::move(o));
+            return;
+        }
+        btVector3 inertia(0, 0, 0);
+        if (plan.kind == BodyPlan::Kind::Dynamic) shape->calculateLocalInertia(plan.mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(plan.mass, nullptr, shape, inertia);
+        auto rb = std::make_unique<btRigidBody>(info);
+        rb->setWorldTransform(plan.pose);
+        rb->setInterpolationWorldTransform(plan.pose);
+        if (plan.kind == BodyPlan::Kind::Kinematic)
+            rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        world_.addRigidBody(rb.get(), group, mask);
+        if (plan.kind == BodyPlan::Kind::Kinematic) {
+            rb->forceActivationState(DISABLE_DEACTIVATION);
+            kinematic_.push_back(rb.get());
+        } else if (plan.kind == BodyPlan::Kind::Dynamic) {
+            rb->setLinearVelocity(plan.velocity);
+            rb->setAngularVelocity(plan.angularVelocity);
+        }
+        objects_.push_back(std::move(rb));
+    }
+
+    const LevelSnapshot& level_;
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_{&config_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+    std::vector<std::unique_ptr<btCollisionObject>> objects_;
+    std::vector<btCollisionObject*> kinematic_;  // in the snapshot's replay order
+    long long frame_ = 0;
+};
+
+void setBodyCounters(benchmark::State& state, const LevelSnapshot& level) {
+    state.counters["bodies"] = static_cast<double>(level.bodies.size());
+    state.counters["static"] = level.statics;
+    state.counters["kinematic"] = level.kinematics;
+    state.counters["riders"] = level.riders;
+    state.counters["dynamic"] = level.dynamics;
+    state.counters["triggers"] = level.triggers;
+    state.counters["joints"] = level.joints;
+}
+
+// The benchmarks ------------------------------------------------------------------------------
+
+// Keeps a game run inside its measured window, opening a fresh one (untimed) after each.
+struct GameWindow {
+    std::unique_ptr<GameRun> run = midRun();
+    int used = 0;
+    // False when the run had ended or failed by the end of its window.
+    bool renew(benchmark::State& state) {
+        state.PauseTiming();
+        bool ok = run->columnMoving();
+        run.reset();
+        run = midRun();
+        used = 0;
+        state.ResumeTiming();
+        return ok;
+    }
+};
+
+struct BareWindow {
+    const LevelSnapshot& level;
+    std::unique_ptr<BareWorld> world = std::make_unique<BareWorld>(level);
+    int used = 0;
+    void renew(benchmark::State& state) {
+        state.PauseTiming();
+        world.reset();
+        world = std::make_unique<BareWorld>(level);
+        used = 0;
+        state.ResumeTiming();
+    }
+};
+
+void BM_GameFrame(benchmark::State& state) {
+    setBodyCounters(state, levelSnapshot());
+    GameWindow game;
+    for (auto _ : state) {
+        if (game.used == kWindow && !game.renew(state)) {
+            state.SkipWithError("the run ended inside the measured window");
+            break;
+        }
+        game.run->frame();
+        ++game.used;
+    }
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_BareBulletFrame(benchmark::State& state) {
+    const LevelSnapshot& level = levelSnapshot();
+    setBodyCounters(state, level);
+    BareWindow bare{level};
+    long long steps = 0;
+    for (auto _ : state) {
+        if (bare.used == kWindow) bare.renew(state);
+        steps += bare.world->frame();
+        ++bare.used;
+    }
+    state.counters["steps_per_frame"] =
+        static_cast<double>(steps) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+BENCHMARK(BM_BareBulletFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+double median(std::vector<double> samples) {
+    if (samples.empty()) return 0.0;
+    auto mid = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
+    std::nth_element(samples.begin(), mid, samples.end());
+    return *mid;
+}
+
+double mean(const std::vector<double>& samples) {
+    double sum = 0.0;
+    for (double s : samples) sum += s;
+    return samples.empty() ? 0.0 : sum / static_cast<double>(samples.size());
+}
+
+// Both in turns, frame by frame, so they see the same machine at the same moments.
+void BM_GameVsBareInTurns(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const LevelSnapshot& level = levelSnapshot();
+    setBodyCounters(state, level);
+    GameWindow game;
+    BareWindow bare{level};
+    std::vector<double> gameUs, bareUs;
+    for (auto _ : state) {
+        if (game.used == kWindow) {
+            if (!game.renew(state)) {
+                state.SkipWithError("the run ended inside the measured window");
+                break;
+            }
+            bare.renew(state);
+        }
+        auto t0 = Clock::now();
+        game.run->frame();
+        auto t1 = Clock::now();
+        bare.world->frame();
+        auto t2 = Clock::now();
+        ++game.used;
+        ++bare.used;
+        gameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        bareUs.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    }
+    double g = median(gameUs), b = median(bareUs);
+    state.counters["game_us"] = g;
+    state.counters["bare_us"] = b;
+    state.counters["ratio"] = b > 0.0 ? g / b : 0.0;
+    // Means too: a frame without a fixed step (one in six) is cheap on both sides.
+    double gm = mean(gameUs), bm = mean(bareUs);
+    state.counters["game_mean_us"] = gm;
+    state.counters["bare_mean_us"] = bm;
+    state.counters["mean_ratio"] = bm > 0.0 ? gm / bm : 0.0;
+}
+// Whole windows: three runs of frames 600..899 per repetition.
+BENCHMARK(BM_GameVsBareInTurns)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3 * kWindow)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
