@@ -214,7 +214,9 @@ int Launch::run() {
     config.frames = s.options.frames;
     config.beforeFrame = s.beforeFrame;
     eng::Engine& engine = *s.engine;
-    auto onClick = [&engine](const std::string& name) {
+    auto onClick = [&engine, &s](const std::string& name) {
+        // Under an ad the game's buttons are covered; only the ad's own close button answers.
+        if (s.services && !s.services->inputGuard().allowsClick(name)) return;
         if (auto* ui = engine.find<eng::UiSystem>(); ui && engine.activeScene()) ui->click(*engine.activeScene(), name);
     };
     try {

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "game/services/Brimvale.h"
 #include "game/services/DesktopServices.h"
+#include "game/services/ScenePanels.h"
 
 namespace app {
 
@@ -31,6 +32,11 @@ ServicesLaunch::ServicesLaunch(const LaunchOptions& options, eng::Engine& engine
     game::DesktopServicesConfig config;
     config.contentDir = contentRoot;
     config.dataDir = dataDir;
+    // Windowed, the ads and consent screens are on screen and the player answers them; their
+    // panels move with the game from scene to scene.
+    if (!options.headless) engine.addSystem(std::make_unique<game::ScenePanels>());
+    config.headless = options.headless;
+    config.engine = &engine;
     config.headlessAds = headlessAdMode(options.ads);
     if (options.cohort) config.cohortOverride = game::CohortOverride::forced(*options.cohort);
     if (options.noCohort) config.cohortOverride = game::CohortOverride::cleared();
@@ -38,6 +44,8 @@ ServicesLaunch::ServicesLaunch(const LaunchOptions& options, eng::Engine& engine
     services_ = game::makeDesktopServices(host_, store, std::move(config));
     services_->start();
     game::Brimvale::install(*services_);
+    // After the Pointer and the UI system: the ad's close button sees its press first.
+    inputGuard_ = &engine.addSystem(std::make_unique<game::AdInputGuard>(*services_));
     engine.addSystem(std::make_unique<game::ServicesSystem>(*services_));
 }
 

@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/store/Store.h"
+#include "game/services/AdInputGuard.h"
 #include "game/services/EngineServicesHost.h"
 #include "game/services/Services.h"
 
@@ -20,9 +21,13 @@ public:
     ServicesLaunch(const ServicesLaunch&) = delete;
     ServicesLaunch& operator=(const ServicesLaunch&) = delete;
 
+    // Holds input back from the game while an ad covers it.
+    const game::AdInputGuard& inputGuard() const { return *inputGuard_; }
+
 private:
     game::EngineServicesHost host_;
     std::unique_ptr<game::Services> services_;
+    game::AdInputGuard* inputGuard_ = nullptr;  // owned by the engine
 };
 
 }  // namespace app

@@ -107,4 +107,9 @@ void UiSystem::sceneUnloading(Engine&, Scene&) {
     selected_ = nullptr;
 }
 
+void UiSystem::cancelPress() {
+    if (Button* button = held_.get()) button->pressed_ = false;
+    held_ = nullptr;
+}
+
 }  // namespace eng

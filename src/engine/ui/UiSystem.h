@@ -38,6 +38,9 @@ public:
     // its listeners run once.
     bool click(Scene& scene, std::string_view objectName);
 
+    // Lets go of the button being held without clicking it (something now covers the screen).
+    void cancelPress();
+
     // The control pressed or clicked last (empty once destroyed).
     SceneObject* selected() const { return selected_.get(); }
     void setSelected(SceneObject* object) { selected_ = object; }

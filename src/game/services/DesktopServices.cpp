@@ -4,6 +4,8 @@
 
 #include "engine/core/Random.h"
 #include "game/services/Locale.h"
+#include "game/services/UiAdPresenter.h"
+#include "game/services/UiConsentPresenter.h"
 
 namespace game {
 
@@ -20,6 +22,10 @@ std::unique_ptr<Services> makeDesktopServices(ServicesHost& host, eng::Store& st
     auto random = std::make_shared<eng::Random>(seed);
     UnitDraw draw = [random] { return static_cast<double>(random->next() >> 11) * 0x1.0p-53; };
 
+    if (!config.headless && config.engine) {
+        if (!config.adPresenter) config.adPresenter = std::make_unique<UiAdPresenter>(*config.engine);
+        if (!config.consentPresenter) config.consentPresenter = std::make_unique<UiConsentPresenter>(*config.engine);
+    }
     std::unique_ptr<AdProvider> ads = config.adPresenter
                                           ? std::make_unique<HouseAdProvider>(std::move(config.adPresenter))
                                           : makeHeadlessAdProvider(config.headlessAds);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/Engine.h"
 #include "engine/store/Store.h"
 #include "game/services/HeadlessAds.h"
 #include "game/services/Services.h"
@@ -16,10 +17,13 @@ namespace game {
 struct DesktopServicesConfig {
     std::filesystem::path contentDir;  // holds services/cohorts.json
     std::filesystem::path dataDir;     // the analytics outbox goes here, beside the store
-    // Headless runs say how ads end; a windowed run passes its own presenter instead.
+    // Headless runs say how ads end and nobody answers the consent screens. A windowed run puts
+    // them on screen in the engine's scenes, unless it passes presenters of its own.
+    bool headless = true;
+    eng::Engine* engine = nullptr;  // needed for the on-screen panels
     HeadlessAdMode headlessAds = HeadlessAdMode::Watch;
-    std::unique_ptr<AdPresenter> adPresenter;            // windowed: the on-screen house ad
-    std::unique_ptr<ConsentPresenter> consentPresenter;  // windowed: the on-screen panels
+    std::unique_ptr<AdPresenter> adPresenter;
+    std::unique_ptr<ConsentPresenter> consentPresenter;
     CohortOverride cohortOverride;
     std::optional<std::uint64_t> seed;  // --seed makes the cohort draw repeatable
 };
