@@ -48,11 +48,35 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
     return {wrapDegrees(d.x), wrapDegrees(d.y), wrapDegrees(d.z)};
 }
 
-void Transform::setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-void Transform::setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-void Transform::setLocalScale(const glm::vec3& s) { localScale_ = s; }
+void Transform::setLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    touched();
+}
+void Transform::setLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    touched();
+}
+void Transform::setLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    touched();
+}
 glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = quatFromEuler(degrees);
+    touched();
+}
+
+std::uint64_t Transform::changeStamp() const {
+    // Walks up, never down: a change above shows as a new parent stamp on the next look.
+    std::uint64_t parentStamp = parent_ ? parent_->changeStamp() : 0;
+    if (version_ != seenVersion_ || parent_ != seenParent_ || parentStamp != seenParentStamp_) {
+        ++stamp_;
+        seenVersion_ = version_;
+        seenParent_ = parent_;
+        seenParentStamp_ = parentStamp;
+    }
+    return stamp_;
+}
 
 glm::vec3 Transform::position() const {
     return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
@@ -68,10 +92,12 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(const glm::vec3& p) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    touched();
 }
 
 void Transform::setRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    touched();
 }
 
 glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
@@ -143,6 +169,7 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
     glm::vec3 worldScale = lossyScale();
     detachFromParent();
     parent_ = newParent;
+    touched();
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {
         setPosition(worldPos);

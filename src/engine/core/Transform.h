@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -77,10 +78,23 @@ public:
     // A child found by name, or a path of names separated by '/'.
     Transform* find(std::string_view path) const;
 
+    // A value that stays the same for as long as neither this transform's local placement nor
+    // its parent, nor those of any ancestor, change; lets callers skip unchanged world poses.
+    // Comparable only with earlier stamps of the same transform.
+    std::uint64_t changeStamp() const;
+
 private:
     void detachFromParent();
+    void touched() { ++version_; }
     SceneObject& owner_;
     Transform* parent_ = nullptr;
+    // Bumped by every local change and reparent; the stamp caches what it last saw above.
+    // Next to parent_: a stamp check of a root reads one cache line.
+    std::uint64_t version_ = 0;
+    mutable std::uint64_t stamp_ = 1;
+    mutable std::uint64_t seenVersion_ = 0;
+    mutable std::uint64_t seenParentStamp_ = 0;
+    mutable const Transform* seenParent_ = nullptr;
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -9,7 +9,6 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace eng {
@@ -32,19 +31,26 @@ public:
     };
 
     // A pair touching in this step; repeats collapse.
-    void touch(Pair pair, bool trigger);
+    void touch(Pair pair, bool trigger) { current_.push_back({pair, trigger}); }
     // Whether the pair was touching at the end of the last step.
-    bool wasTouching(Pair pair) const { return last_.contains(pair); }
-    // Ends the step: this step's pairs become the last ones.
-    std::vector<Event> endStep();
+    bool wasTouching(Pair pair) const;
+    // Ends the step: this step's pairs become the last ones. The list lives until the next call.
+    const std::vector<Event>& endStep();
     // Drops every pair of `id` without reporting it (a collider that left).
     void forget(Id id);
     void clear();
     std::size_t touchingPairs() const { return last_.size(); }
 
 private:
-    std::map<Pair, bool> last_;     // pair -> trigger
-    std::map<Pair, bool> current_;
+    struct Entry {
+        Pair pair;
+        bool trigger = false;
+    };
+    // Sorted by pair: a step compares the two lists in one walk, with no allocation once warm.
+    std::vector<Entry> last_;
+    std::vector<Entry> current_;  // in the order touched, until endStep sorts it
+    std::vector<Event> events_;
+    std::vector<Event> stays_, exits_, collisions_;
 };
 
 }  // namespace eng

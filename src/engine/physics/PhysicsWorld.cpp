@@ -1,8 +1,8 @@
 // PhysicsWorld: sign-in of components, the step, contact reporting and ray queries.
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <cmath>
-#include <map>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -46,16 +46,6 @@ glm::vec3 velocityOf(const btCollisionObject* object) {
     return owner->kinematic ? toGlm(owner->body->getLinearVelocity()) : owner->velocityBefore;
 }
 
-struct Sample {
-    ColliderRecord* a = nullptr;  // the collider with the smaller id
-    ColliderRecord* b = nullptr;
-    float separation = INFINITY;
-    float closing = -INFINITY;  // the fastest approach along a touching point's normal
-    std::vector<ContactPoint> points;  // normals point towards a
-    glm::vec3 velocityA{0.0f};
-    glm::vec3 velocityB{0.0f};
-};
-
 // One event, held by references so that handlers may destroy anything meanwhile.
 struct Delivery {
     ContactTracker::Change change;
@@ -66,16 +56,15 @@ struct Delivery {
     glm::vec3 velocityB{0.0f};
 };
 
-std::vector<Ref<Component>> receiversOf(Collider& collider, Rigidbody* body) {
-    std::vector<Ref<Component>> found;
+void receiversOf(Collider& collider, Rigidbody* body, std::vector<Ref<Component>>& found) {
+    found.clear();
     for (const auto& c : collider.object().components()) found.emplace_back(c.get());
     if (body && &body->object() != &collider.object())
         for (const auto& c : body->object().components()) found.emplace_back(c.get());
-    return found;
 }
 
 void deliver(const Delivery& d, Collider& self, Rigidbody* selfBody, Collider& other, Rigidbody* otherBody,
-             bool selfIsA) {
+             bool selfIsA, std::vector<Ref<Component>>& receivers) {
     Collision collision;
     if (d.change == ContactTracker::Change::CollisionEnter) {
         collision.collider = &other;
@@ -89,7 +78,8 @@ void deliver(const Delivery& d, Collider& self, Rigidbody* selfBody, Collider& o
             p.otherCollider = &other;
         }
     }
-    for (const Ref<Component>& ref : receiversOf(self, selfBody)) {
+    receiversOf(self, selfBody, receivers);
+    for (const Ref<Component>& ref : receivers) {
         Component* c = ref.get();
         if (!c || !c->isActiveAndEnabled()) continue;
         switch (d.change) {
@@ -104,10 +94,12 @@ void deliver(const Delivery& d, Collider& self, Rigidbody* selfBody, Collider& o
 }  // namespace
 
 void PhysicsWorld::Impl::reportContacts() {
-    std::map<ContactTracker::Pair, Sample> samples;
+    touches.clear();
+    pairSamples.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         // Stale points linger in manifolds of pairs that stopped pairing (a joint was added).
@@ -117,59 +109,80 @@ void PhysicsWorld::Impl::reportContacts() {
             ColliderRecord* c0 = resolve(o0, pt.m_index0);
             ColliderRecord* c1 = resolve(o1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
-            auto key = ContactTracker::pairOf(c0->id, c1->id);
-            bool swapped = key.a != c0->id;
-            Sample& s = samples[key];
-            if (!s.a) {
-                s.a = swapped ? c1 : c0;
-                s.b = swapped ? c0 : c1;
-                s.velocityA = velocityOf(swapped ? o1 : o0);
-                s.velocityB = velocityOf(swapped ? o0 : o1);
-            }
-            float separation = static_cast<float>(pt.getDistance());
-            s.separation = std::min(s.separation, separation);
+            Touch& t = touches.emplace_back();
+            t.key = ContactTracker::pairOf(c0->id, c1->id);
+            bool swapped = t.key.a != c0->id;
+            t.seq = touches.size();
+            t.a = swapped ? c1 : c0;
+            t.b = swapped ? c0 : c1;
+            t.objectA = swapped ? o1 : o0;
+            t.objectB = swapped ? o0 : o1;
             // Bullet's normal points from body 1 towards body 0.
             glm::vec3 normal = toGlm(pt.m_normalWorldOnB);
-            ContactPoint point;
-            point.point = (toGlm(pt.getPositionWorldOnA()) + toGlm(pt.getPositionWorldOnB())) * 0.5f;
-            point.normal = swapped ? -normal : normal;
-            point.separation = separation;
-            if (separation <= kEnterSeparation)
-                s.closing = std::max(s.closing, -glm::dot(s.velocityA - s.velocityB, point.normal));
-            s.points.push_back(point);
+            t.point.point = (toGlm(pt.getPositionWorldOnA()) + toGlm(pt.getPositionWorldOnB())) * 0.5f;
+            t.point.normal = swapped ? -normal : normal;
+            t.point.separation = static_cast<float>(pt.getDistance());
         }
     }
-    for (const auto& [key, s] : samples) {
+    // Grouped by pair, each pair's points in manifold order.
+    auto byPair = [](const Touch& x, const Touch& y) { return x.key < y.key || (x.key == y.key && x.seq < y.seq); };
+    if (!std::is_sorted(touches.begin(), touches.end(), byPair)) std::sort(touches.begin(), touches.end(), byPair);
+    for (std::size_t i = 0; i < touches.size();) {
+        const Touch& first = touches[i];
+        PairSample& s = pairSamples.emplace_back();
+        s.key = first.key;
+        s.a = first.a;
+        s.b = first.b;
+        s.velocityA = velocityOf(first.objectA);
+        s.velocityB = velocityOf(first.objectB);
+        s.separation = INFINITY;
+        s.closing = -INFINITY;  // the fastest approach along a touching point's normal
+        s.begin = i;
+        for (; i < touches.size() && touches[i].key == s.key; ++i) {
+            const ContactPoint& p = touches[i].point;
+            s.separation = std::min(s.separation, p.separation);
+            if (p.separation <= kEnterSeparation)
+                s.closing = std::max(s.closing, -glm::dot(s.velocityA - s.velocityB, p.normal));
+        }
+        s.end = i;
+    }
+    for (const PairSample& s : pairSamples) {
         bool trigger = s.a->trigger || s.b->trigger;
         bool touching = false;
-        if (contacts.wasTouching(key)) touching = s.separation <= kStaySeparation;
+        if (contacts.wasTouching(s.key)) touching = s.separation <= kStaySeparation;
         else if (trigger) touching = s.separation <= kEnterSeparation;
         else touching = s.separation < -kFlushDepth || (s.separation <= kEnterSeparation && s.closing > kClosingSpeed);
-        if (touching) contacts.touch(key, trigger);
+        if (touching) contacts.touch(s.key, trigger);
     }
 
+    const std::vector<ContactTracker::Event>& events = contacts.endStep();
+    if (events.empty()) return;
     std::vector<Delivery> deliveries;
-    for (const ContactTracker::Event& e : contacts.endStep()) {
+    deliveries.reserve(events.size());
+    for (const ContactTracker::Event& e : events) {
         ColliderRecord* a = colliderById.at(e.pair.a);
         ColliderRecord* b = colliderById.at(e.pair.b);
         Delivery d{e.change, a->collider, b->collider, a->body ? a->body->rigidbody : nullptr,
                    b->body ? b->body->rigidbody : nullptr, {}, {}, {}};
         if (e.change == ContactTracker::Change::CollisionEnter) {
-            const Sample& s = samples.at(e.pair);
-            for (const ContactPoint& p : s.points)
-                if (p.separation <= kStaySeparation) d.points.push_back(p);
+            auto found = std::lower_bound(pairSamples.begin(), pairSamples.end(), e.pair,
+                                          [](const PairSample& x, const ContactTracker::Pair& p) { return x.key < p; });
+            const PairSample& s = *found;
+            for (std::size_t i = s.begin; i < s.end; ++i)
+                if (touches[i].point.separation <= kStaySeparation) d.points.push_back(touches[i].point);
             d.velocityA = s.velocityA;
             d.velocityB = s.velocityB;
         }
         deliveries.push_back(std::move(d));
     }
     // Handlers run from here on: records may come and go, so only the references are used.
+    std::vector<Ref<Component>> receivers;
     for (const Delivery& d : deliveries) {
         Collider* a = d.a.get();
         Collider* b = d.b.get();
         if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
-        deliver(d, *a, d.bodyA.get(), *b, d.bodyB.get(), true);
-        deliver(d, *b, d.bodyB.get(), *a, d.bodyA.get(), false);
+        deliver(d, *a, d.bodyA.get(), *b, d.bodyB.get(), true, receivers);
+        deliver(d, *b, d.bodyB.get(), *a, d.bodyA.get(), false, receivers);
     }
 }
 
@@ -241,6 +254,7 @@ void PhysicsWorld::add(Collider& collider) {
     if (impl_->colliderIndex.contains(&collider)) return;
     auto record = std::make_unique<ColliderRecord>();
     record->collider = &collider;
+    record->transform = &collider.transform();
     record->id = impl_->nextId++;
     impl_->colliderIndex[&collider] = record.get();
     impl_->colliderById[record->id] = record.get();

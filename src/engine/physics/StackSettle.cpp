@@ -10,6 +10,7 @@
 // Other solid colliders (the ground, a raised wall) stop a fall too, found by a contact test.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody.h"
@@ -148,27 +149,41 @@ void PhysicsWorld::Impl::forgetLeftColumns() {
 void PhysicsWorld::Impl::settleRiders(float dt) {
     riders.clear();
     for (auto& b : bodies)
-        if (b->rider && b->inWorld) riders.push_back({b.get()});
+        if (b->rider && b->inWorld) riders.push_back({b.get(), riders.size()});
     if (riders.empty()) return;
 
     // One column per root, upright in the frame of its first rider's parent, lowest rider first.
-    std::stable_sort(riders.begin(), riders.end(),
-                     [](const RiderSpan& x, const RiderSpan& y) { return x.body->group < y.body->group; });
+    // Ties keep the sign-in order (a stable sort, without its buffer).
+    std::sort(riders.begin(), riders.end(), [](const RiderSpan& x, const RiderSpan& y) {
+        if (x.body->group != y.body->group) return std::less<>()(x.body->group, y.body->group);
+        return x.order < y.order;
+    });
     for (std::size_t i = 0; i < riders.size(); ++i) {
         RiderSpan& r = riders[i];
         bool first = i == 0 || riders[i - 1].body->group != r.body->group;
         r.frame = first ? r.body->rigidbody->transform().parent()->rotation() : riders[i - 1].frame;
-        r.shaped = spanOf(*r.body, objectPose(r.body->rigidbody->object()), glm::inverse(r.frame), r.low, r.high);
+        r.shaped = spanOf(*r.body, currentPose(*r.body), glm::inverse(r.frame), r.low, r.high);
+        r.order = i;
     }
-    std::stable_sort(riders.begin(), riders.end(), [](const RiderSpan& x, const RiderSpan& y) {
-        if (x.body->group != y.body->group) return x.body->group < y.body->group;
-        return x.low.y + x.high.y < y.low.y + y.high.y;
+    std::sort(riders.begin(), riders.end(), [](const RiderSpan& x, const RiderSpan& y) {
+        if (x.body->group != y.body->group) return std::less<>()(x.body->group, y.body->group);
+        float mx = x.low.y + x.high.y;
+        float my = y.low.y + y.high.y;
+        if (mx < my) return true;
+        if (my < mx) return false;
+        return x.order < y.order;
     });
 
     std::size_t columnStart = 0;
     for (std::size_t i = 0; i < riders.size(); ++i) {
         RiderSpan& r = riders[i];
         if (r.body->group != riders[columnStart].body->group) columnStart = i;
+        if (i > columnStart) {
+            // The rider before is settled: the highest top from the column's start up to it.
+            RiderSpan& before = riders[i - 1];
+            float top = before.shaped ? before.high.y : -INFINITY;
+            before.highestBelow = i - 1 > columnStart ? std::max(riders[i - 2].highestBelow, top) : top;
+        }
         BodyRecord& body = *r.body;
         Rigidbody& settings = *body.rigidbody;
         glm::vec3 up = r.frame * glm::vec3(0.0f, 1.0f, 0.0f);
@@ -180,16 +195,19 @@ void PhysicsWorld::Impl::settleRiders(float dt) {
         }
 
         // The nearest rider below whose footprint it shares; those below have moved already.
+        // Searched downwards, and only while the highest top below could still be nearer.
         const RiderSpan* support = nullptr;
         float gap = 0.0f;
         float middle = r.low.y + r.high.y;
-        for (std::size_t j = columnStart; j < i; ++j) {
+        for (std::size_t j = i; j-- > columnStart;) {
             const RiderSpan& s = riders[j];
+            if (support && r.low.y - s.highestBelow > gap) break;
             if (!s.shaped || s.low.y + s.high.y >= middle) continue;
             if (s.high.x - kFootprintSlack <= r.low.x || r.high.x - kFootprintSlack <= s.low.x) continue;
             if (s.high.z - kFootprintSlack <= r.low.z || r.high.z - kFootprintSlack <= s.low.z) continue;
             float g = r.low.y - s.high.y;
-            if (!support || g < gap) {
+            // Equal gaps go to the earliest, as an upward search would find it.
+            if (!support || g <= gap) {
                 support = &s;
                 gap = g;
             }
@@ -203,7 +221,7 @@ void PhysicsWorld::Impl::settleRiders(float dt) {
         }
         if (drop > kLeastMove) {
             btRigidBody& rb = *body.body;
-            Pose pose = objectPose(settings.object());
+            Pose pose = currentPose(body);
             rb.setWorldTransform(toBt(pose.position - up * drop, pose.rotation));
             LiftTest test(rb, up, drop);
             world.contactTest(&rb, test);
@@ -216,7 +234,7 @@ void PhysicsWorld::Impl::settleRiders(float dt) {
         }
         body.fallSpeed = speed;
         if (drop <= 0.0f) {
-            Pose still = objectPose(settings.object());
+            Pose still = currentPose(body);
             body.body->setWorldTransform(toBt(still.position, still.rotation));
             continue;
         }
@@ -238,6 +256,7 @@ void PhysicsWorld::Impl::settleRiders(float dt) {
         Pose moved = objectPose(settings.object());
         body.body->setWorldTransform(toBt(moved.position, moved.rotation));
         body.written = moved;
+        body.writtenStamp = transform.changeStamp();
     }
 }
 

@@ -2,6 +2,7 @@
 // components. Private to this folder: nothing outside physics/ may include it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -28,6 +30,13 @@ inline glm::quat toGlm(const btQuaternion& q) {
     return {static_cast<float>(q.w()), static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z())};
 }
 
+// A transform's world position, rotation and scale (no shear), composed in one walk.
+struct Placement {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+};
+
 struct Pose {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -37,27 +46,7 @@ struct Pose {
 
 struct BodyRecord;
 
-struct ColliderRecord {
-    Collider* collider = nullptr;
-    ContactTracker::Id id = 0;
-    BodyRecord* body = nullptr;  // the body it belongs to as built; null when static
-    bool trigger = false;
-    bool dirty = true;           // its own object must be rebuilt at the next sync
-    ColliderShape built{};
-    std::unique_ptr<btCollisionShape> shape;
-    // Static colliders and triggers of a body have an object of their own; solid colliders of a
-    // body are children of the body's compound shape instead.
-    std::unique_ptr<btCollisionObject> object;
-    int childIndex = -1;
-    Pose pushed;  // pose last given to `object`
-    // The body of a root object, valid while Impl::bodiesVersion equals bodiesSeen.
-    BodyRecord* cachedBody = nullptr;
-    unsigned bodiesSeen = 0;
-    // A root object's own values as last synced, to tell at a glance that nothing changed.
-    Pose localSeen{glm::vec3(NAN), {}};
-    glm::vec3 scaleSeen{NAN};
-    glm::vec3 centerSeen{NAN};
-};
+struct ColliderRecord;
 
 struct CompoundChild {
     ColliderRecord* record = nullptr;
@@ -66,6 +55,31 @@ struct CompoundChild {
     bool operator==(const CompoundChild& other) const {
         return record == other.record && shape == other.shape && offset.near(other.offset);
     }
+};
+
+struct ColliderRecord {
+    // What the per-step check reads comes first, to keep it to a cache line or two.
+    Collider* collider = nullptr;
+    const Transform* transform = nullptr;  // the collider's object's, fixed for its life
+    std::uint64_t stampSeen = 0;           // the transform's stamp as last synced
+    BodyRecord* body = nullptr;  // the body it belongs to as built; null when static
+    // The body it belongs to, valid while Impl::bodiesVersion equals bodiesSeen and the
+    // transform's stamp equals stampSeen.
+    BodyRecord* cachedBody = nullptr;
+    unsigned bodiesSeen = 0;
+    bool trigger = false;
+    bool dirty = true;           // its own object must be rebuilt at the next sync
+    glm::vec3 centerSeen{NAN};
+    glm::vec3 scaleSeen{NAN};  // absolute world scale
+    ColliderShape built{};
+    std::unique_ptr<btCollisionShape> shape;
+    // Static colliders and triggers of a body have an object of their own; solid colliders of a
+    // body are children of the body's compound shape instead.
+    std::unique_ptr<btCollisionObject> object;
+    ContactTracker::Id id = 0;
+    int childIndex = -1;
+    Pose pushed;  // pose last given to `object`
+    CompoundChild part{};  // what it last gave its body's compound
 };
 
 struct BodyRecord {
@@ -86,6 +100,8 @@ struct BodyRecord {
     float angularDrag = -1.0f;
     glm::vec3 gravity{0.0f};
     Pose written;  // pose last written to (or read from) the transform
+    std::uint64_t writtenStamp = 0;  // the transform's stamp when `written` was its pose
+    std::uint64_t depthStamp = 0;
     glm::vec3 velocityBefore{0.0f};  // going into the last step: the speed at which contacts began
     int depth = 0;
     // Riding its parent (Rigidbody::settleInParent): driven as a kinematic body.
@@ -111,9 +127,11 @@ struct JointRecord {
 // A riding body as settleRiders sees it: its solid shapes' bounds in its column's frame.
 struct RiderSpan {
     BodyRecord* body = nullptr;
+    std::size_t order = 0;  // among the riders as gathered, for ties
     glm::quat frame{1.0f, 0.0f, 0.0f, 0.0f};  // the column's rotation; its y is up
     glm::vec3 low{0.0f};                       // bounds along the frame's axes, world units
     glm::vec3 high{0.0f};
+    float highestBelow = 0.0f;  // the highest top of its column's shaped riders up to it
     bool shaped = false;
 };
 
@@ -160,8 +178,41 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const SceneObject*, BodyRecord*> bodyByObject;
     // Shapes of colliders that left, kept until no compound refers to them.
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
-    // Scratch of settleRiders, kept to spare the allocations.
+    // Scratch of settleRiders, writeBack and reportContacts, kept to spare the allocations.
     std::vector<RiderSpan> riders;
+    std::vector<BodyRecord*> writeOrder;
+    // One contact point after a step, and what the points of one collider pair add up to.
+    struct Touch {
+        ContactTracker::Pair key;
+        std::size_t seq = 0;  // manifold order: a pair's points keep it
+        ColliderRecord* a = nullptr;  // the collider with the smaller id
+        ColliderRecord* b = nullptr;
+        const btCollisionObject* objectA = nullptr;
+        const btCollisionObject* objectB = nullptr;
+        ContactPoint point;  // normal towards a
+    };
+    struct PairSample {
+        ContactTracker::Pair key;
+        ColliderRecord* a = nullptr;
+        ColliderRecord* b = nullptr;
+        float separation = 0.0f;
+        float closing = 0.0f;
+        glm::vec3 velocityA{0.0f};
+        glm::vec3 velocityB{0.0f};
+        std::size_t begin = 0;  // its points in `touches`
+        std::size_t end = 0;
+    };
+    std::vector<Touch> touches;
+    std::vector<PairSample> pairSamples;
+    // The placement of the parent last asked for, valid within one sync.
+    struct {
+        const Transform* transform = nullptr;
+        std::uint64_t stamp = 0;
+        Placement placement{};
+    } parentMemo;
+    Placement placementFast(const Transform& transform);
+    // The body object's pose now: `written` when its transform has not changed since.
+    Pose currentPose(const BodyRecord& body) const;
 
     // WorldSync.cpp: bring Bullet up to date with the components and their transforms.
     void sync();
@@ -194,12 +245,6 @@ private:
 };
 
 std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& shape);
-// A transform's world position, rotation and scale (no shear), composed in one walk.
-struct Placement {
-    glm::vec3 position;
-    glm::quat rotation;
-    glm::vec3 scale;
-};
 Placement placementOf(const Transform& transform);
 // The world pose of a collider's shape: its object's pose moved to the collider's centre.
 Pose colliderPose(const Collider& collider);

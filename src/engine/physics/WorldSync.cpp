@@ -119,6 +119,30 @@ Placement placementOf(const Transform& transform) {
     return p;
 }
 
+Placement PhysicsWorld::Impl::placementFast(const Transform& transform) {
+    const Transform* parent = transform.parent();
+    if (!parent) return {transform.localPosition(), transform.localRotation(), transform.localScale()};
+    // Siblings (a column's cubes) share one walk up; the last step is placementOf's own.
+    std::uint64_t stamp = parent->changeStamp();
+    if (parentMemo.transform != parent || parentMemo.stamp != stamp) {
+        parentMemo.transform = parent;
+        parentMemo.stamp = stamp;
+        parentMemo.placement = placementOf(*parent);
+    }
+    Placement p = parentMemo.placement;
+    p.position += p.rotation * (p.scale * transform.localPosition());
+    p.rotation = p.rotation * transform.localRotation();
+    p.scale *= transform.localScale();
+    return p;
+}
+
+Pose PhysicsWorld::Impl::currentPose(const BodyRecord& body) const {
+    const Transform& transform = body.rigidbody->transform();
+    // A kinematic body's `written` is exactly its transform's pose as of that stamp.
+    if (body.kinematic && body.writtenStamp != 0 && transform.changeStamp() == body.writtenStamp) return body.written;
+    return objectPose(body.rigidbody->object());
+}
+
 Pose objectPose(const SceneObject& object) {
     Placement p = placementOf(object.transform());
     return {p.position, p.rotation};
@@ -152,9 +176,15 @@ BodyRecord* PhysicsWorld::Impl::nearestBody(const SceneObject& object) const {
 }
 
 void PhysicsWorld::Impl::sync() {
+    // Transforms may have been destroyed and their memory reused since the last sync.
+    parentMemo.transform = nullptr;
     for (auto& b : bodies) {
         b->gathered.clear();
-        b->depth = depthOf(b->rigidbody->object());
+        std::uint64_t stamp = b->rigidbody->transform().changeStamp();
+        if (stamp != b->depthStamp) {
+            b->depth = depthOf(b->rigidbody->object());
+            b->depthStamp = stamp;
+        }
     }
     for (auto& c : colliders) syncCollider(*c);
     forgetLeftColumns();
@@ -186,29 +216,31 @@ void PhysicsWorld::Impl::sync() {
 
 void PhysicsWorld::Impl::syncCollider(ColliderRecord& record) {
     Collider& collider = *record.collider;
-    const Transform& transform = collider.transform();
-    // Most of a level is root objects that never move: their own values say nothing changed.
-    bool root = transform.parent() == nullptr;
-    if (root && record.object && !record.dirty && !record.body && record.bodiesSeen == bodiesVersion &&
-        collider.isTrigger == record.trigger && collider.center == record.centerSeen &&
-        transform.localPosition() == record.localSeen.position && transform.localRotation() == record.localSeen.rotation &&
-        transform.localScale() == record.scaleSeen && collider.shape(glm::abs(record.scaleSeen)) == record.built)
-        return;
-    record.localSeen = {transform.localPosition(), transform.localRotation()};
-    record.scaleSeen = transform.localScale();
-    record.centerSeen = collider.center;
-    // A root object's body can only be its own: found again only when bodies come or go.
-    BodyRecord* want = nullptr;
-    if (transform.parent() || record.bodiesSeen != bodiesVersion) {
-        want = nearestBody(collider.object());
-        record.bodiesSeen = transform.parent() ? 0 : bodiesVersion;
-        record.cachedBody = want;
-    } else {
-        want = record.cachedBody;
-    }
+    const Transform& transform = *record.transform;
+    std::uint64_t stamp = transform.changeStamp();
     bool trigger = collider.isTrigger;
-    Placement placement = placementOf(transform);
-    ColliderShape shape = collider.shape(glm::abs(placement.scale));
+    // Most of a level never moves: an unchanged stamp and unchanged fields mean nothing to do.
+    if (stamp == record.stampSeen && record.shape && !record.dirty && record.bodiesSeen == bodiesVersion &&
+        record.cachedBody == record.body && trigger == record.trigger && collider.center == record.centerSeen &&
+        (record.object || record.body) && collider.shape(record.scaleSeen) == record.built) {
+        if (!record.object) record.body->gathered.push_back(record.part);
+        return;
+    }
+    BodyRecord* want = nullptr;
+    if (record.bodiesSeen == bodiesVersion &&
+        (stamp == record.stampSeen || (record.cachedBody && &record.cachedBody->rigidbody->object() == &collider.object()))) {
+        // Same bodies, and either the same tree or a body on its own object, which comes first.
+        want = record.cachedBody;
+    } else {
+        want = nearestBody(collider.object());
+        record.bodiesSeen = bodiesVersion;
+        record.cachedBody = want;
+    }
+    record.stampSeen = stamp;
+    record.centerSeen = collider.center;
+    Placement placement = placementFast(transform);
+    record.scaleSeen = glm::abs(placement.scale);
+    ColliderShape shape = collider.shape(record.scaleSeen);
     Pose pose{placement.position + placement.rotation * (placement.scale * collider.center), placement.rotation};
 
     if (!record.shape || !(shape == record.built)) {
@@ -242,10 +274,11 @@ void PhysicsWorld::Impl::syncCollider(ColliderRecord& record) {
         world.removeCollisionObject(record.object.get());
         record.object.reset();
     }
-    Pose bodyPose = objectPose(want->rigidbody->object());
+    const SceneObject& bodyObject = want->rigidbody->object();
+    Pose bodyPose = &bodyObject == &collider.object() ? Pose{placement.position, placement.rotation} : objectPose(bodyObject);
     glm::quat inverse = glm::inverse(bodyPose.rotation);
-    want->gathered.push_back(
-        {&record, shape, {inverse * (pose.position - bodyPose.position), inverse * pose.rotation}});
+    record.part = {&record, shape, {inverse * (pose.position - bodyPose.position), inverse * pose.rotation}};
+    want->gathered.push_back(record.part);
 }
 
 void PhysicsWorld::Impl::rebuildOwnObject(ColliderRecord& record, const Pose& pose) {
@@ -315,6 +348,7 @@ void PhysicsWorld::Impl::syncCompound(BodyRecord& body) {
         rb.setWorldTransform(t);
         rb.setInterpolationWorldTransform(t);
         body.written = pose;
+        body.writtenStamp = 0;
         rb.setLinearVelocity(toBt(body.rigidbody->velocity_));
         rb.setAngularVelocity(toBt(body.rigidbody->angularVelocity_));
     } else {
@@ -343,6 +377,8 @@ void PhysicsWorld::Impl::applySettings(BodyRecord& body) {
     float mass = std::max(settings.mass, kMinMass);
     bool kinematic = settings.isKinematic || body.rider;
     if (body.massDirty || kinematic != body.kinematic || mass != body.mass) {
+        // Its Bullet pose may have drifted from `written` by a round trip: take the transform's.
+        if (kinematic != body.kinematic) body.writtenStamp = 0;
         if (kinematic) {
             rb.setMassProps(0.0f, btVector3(0, 0, 0));
             rb.setCollisionFlags((rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
@@ -390,7 +426,13 @@ void PhysicsWorld::Impl::applySettings(BodyRecord& body) {
 
 void PhysicsWorld::Impl::pushPose(BodyRecord& body) {
     btRigidBody& rb = *body.body;
-    Pose now = objectPose(body.rigidbody->object());
+    const Transform& transform = body.rigidbody->transform();
+    std::uint64_t stamp = transform.changeStamp();
+    // Unmoved since `written` was taken: Bullet already holds that pose (or one within slack).
+    if (body.writtenStamp != 0 && stamp == body.writtenStamp) return;
+    Placement placement = placementFast(transform);
+    Pose now{placement.position, placement.rotation};
+    body.writtenStamp = stamp;
     if (body.kinematic) {
         // Bullet derives the step's velocity from the last pose to this one.
         rb.setWorldTransform(toBt(now.position, now.rotation));
@@ -451,11 +493,17 @@ void PhysicsWorld::Impl::applyForces() {
 }
 
 void PhysicsWorld::Impl::writeBack() {
-    std::vector<BodyRecord*> order;
-    order.reserve(bodies.size());
+    std::vector<BodyRecord*>& order = writeOrder;
+    order.clear();
     for (auto& b : bodies) order.push_back(b.get());
-    // Parents first: a child's local pose is worked out against its parent's new one.
-    std::stable_sort(order.begin(), order.end(), [](const BodyRecord* x, const BodyRecord* y) { return x->depth < y->depth; });
+    // Parents first: a child's local pose is worked out against its parent's new one. A stable
+    // insertion sort: the order barely changes from step to step, and it allocates nothing.
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        BodyRecord* x = order[i];
+        std::size_t j = i;
+        for (; j > 0 && order[j - 1]->depth > x->depth; --j) order[j] = order[j - 1];
+        order[j] = x;
+    }
     for (BodyRecord* record : order) {
         Rigidbody& s = *record->rigidbody;
         btRigidBody& rb = *record->body;
@@ -471,6 +519,7 @@ void PhysicsWorld::Impl::writeBack() {
         transform.setRotation(pose.rotation);
         // Read back, so that an untouched transform compares equal at the next step.
         record->written = objectPose(s.object());
+        record->writtenStamp = transform.changeStamp();
     }
 }
 

@@ -99,5 +99,56 @@ TEST_F(TransformTest, ReparentingUnderInactiveParentDeactivates) {
     EXPECT_TRUE(o->activeInHierarchy());
 }
 
+TEST_F(TransformTest, ChangeStampMovesWithItselfAndAncestorsOnly) {
+    SceneObject* root = scene->spawn("R");
+    SceneObject* mid = scene->spawn("M", root);
+    SceneObject* leaf = scene->spawn("L", mid);
+    SceneObject* other = scene->spawn("O");
+    Transform& t = leaf->transform();
+
+    std::uint64_t s = t.changeStamp();
+    EXPECT_EQ(t.changeStamp(), s);  // looking changes nothing
+    other->transform().setPosition({1, 2, 3});
+    EXPECT_EQ(t.changeStamp(), s);  // neither an unrelated object
+    leaf->transform().find("nothing");
+    EXPECT_EQ(t.changeStamp(), s);
+
+    auto changes = [&](auto&& change) {
+        std::uint64_t before = t.changeStamp();
+        change();
+        std::uint64_t after = t.changeStamp();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(t.changeStamp(), after);
+    };
+    changes([&] { t.setLocalPosition({0, 1, 0}); });
+    changes([&] { t.setLocalRotation(quatFromEuler({0, 30, 0})); });
+    changes([&] { t.setLocalScale({2, 2, 2}); });
+    changes([&] { t.setLocalEulerAngles({10, 0, 0}); });
+    changes([&] { t.setPosition({5, 0, 0}); });
+    changes([&] { t.setRotation(quatFromEuler({0, 0, 45})); });
+    changes([&] { t.translate({0, 0, 1}); });
+    changes([&] { t.rotate({0, 15, 0}); });
+    changes([&] { root->transform().setPosition({0, 3, 0}); });
+    changes([&] { mid->transform().setLocalScale({1, 3, 1}); });
+    changes([&] { root->transform().rotate({0, 90, 0}, Space::World); });
+    changes([&] { t.setParent(&other->transform()); });
+    std::uint64_t moved = t.changeStamp();
+    mid->transform().setPosition({9, 9, 9});  // the old parent is no longer above
+    EXPECT_EQ(t.changeStamp(), moved);
+    changes([&] { other->transform().setLocalPosition({0, 0, 7}); });
+    changes([&] { t.setParent(nullptr); });
+
+    // A change above that is looked at only later still shows, even after several.
+    std::uint64_t before = mid->transform().changeStamp();
+    root->transform().setPosition({1, 1, 1});
+    root->transform().setPosition({2, 1, 1});
+    EXPECT_NE(mid->transform().changeStamp(), before);
+    // Sibling order is no placement.
+    SceneObject* sibling = scene->spawn("S", root);
+    before = sibling->transform().changeStamp();
+    sibling->transform().setAsFirstSibling();
+    EXPECT_EQ(sibling->transform().changeStamp(), before);
+}
+
 }  // namespace
 }  // namespace eng
