@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/JsonFile.h"
 
 namespace eng {
 
@@ -128,14 +128,7 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const nlohmann::json& jso
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::fromFile(const std::string& path, const std::string& displayName) {
-    std::ifstream in(path);
-    if (!in) throw ContentError(displayName, "cannot open the file");
-    nlohmann::json json;
-    try {
-        in >> json;
-    } catch (const nlohmann::json::exception& e) {
-        throw ContentError(displayName, std::string("not valid JSON: ") + e.what());
-    }
+    const nlohmann::json json = readJsonFile(displayName, path);
     return fromJson(json, displayName);
 }
 

@@ -2,12 +2,12 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <cmath>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/JsonFile.h"
 
 namespace eng {
 
@@ -159,14 +159,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const nlohmann:
 std::shared_ptr<AnimatorController> AnimatorController::fromFile(const std::string& path,
                                                                  const std::string& displayName,
                                                                  const ClipSource& clips) {
-    std::ifstream in(path);
-    if (!in) throw ContentError(displayName, "cannot open the file");
-    nlohmann::json json;
-    try {
-        in >> json;
-    } catch (const nlohmann::json::exception& e) {
-        throw ContentError(displayName, std::string("not valid JSON: ") + e.what());
-    }
+    const nlohmann::json json = readJsonFile(displayName, path);
     return fromJson(json, displayName, clips);
 }
 

@@ -1,8 +1,6 @@
 // ObjectBuilder: object entries, template instances and their overrides.
 #include "engine/content/ObjectBuilder.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FileTemplate.h"
@@ -38,22 +36,6 @@ std::string fieldList(const ComponentType& type) {
 }
 
 }  // namespace
-
-json readJsonFile(const std::string& displayName, const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(displayName, "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    try {
-        return json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        std::string message = e.what();
-        if (auto end = message.find("] "); message.rfind("[json", 0) == 0 && end != std::string::npos)
-            message = message.substr(end + 2);
-        throw ContentError(displayName, "not valid JSON: " + message);
-    }
-}
 
 void ObjectBuilder::error(const std::string& object, const std::string& field, const std::string& message) {
     context_.addError(ContentError(context_.file(), object, field, {}, message));

@@ -6,6 +6,8 @@
 // Used by ContentLoader (scenes) and FileTemplate (templates). Depends on: core, LoadContext.
 #pragma once
 
+#include "engine/content/JsonFile.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -51,8 +53,5 @@ private:
     Scene& scene_;
     LoadContext& context_;
 };
-
-// The parsed JSON of a content file; throws ContentError naming it when it is not valid JSON.
-nlohmann::json readJsonFile(const std::string& displayName, const std::filesystem::path& file);
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 // Helpers for the audio tests: WAV images built in memory, a scratch folder, the trace read back.
 #pragma once
 
+#include "support/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -65,30 +67,15 @@ inline Bytes tone(std::uint32_t frames, std::uint32_t rate = 8000) {
     return riff({chunk("fmt ", fmtBody(1, 1, rate, 16)), chunk("data", data)});
 }
 
-class ScratchDir {
+// A scratch folder that can also write a file of bytes into itself.
+class ScratchDir : public testsupport::ScratchDir {
 public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cubetrail-audio-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
     std::filesystem::path write(const std::string& name, const Bytes& bytes) const {
-        std::filesystem::path file = path_ / name;
+        std::filesystem::path file = path() / name;
         std::ofstream out(file, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return file;
     }
-
-private:
-    std::filesystem::path path_;
 };
 
 // Every event of kind `ev` in a trace file.
