@@ -20,9 +20,7 @@ Engine::Engine() = default;
 
 Engine::~Engine() {
     if (scene_) scene_->destroyAll();
-    for (auto& s : sequences_)
-        if (s.handle) s.handle.destroy();
-    sequences_.clear();
+    endAllSequences();
     scene_.reset();
     systems_.clear();
 }
@@ -250,7 +248,7 @@ void Engine::switchToPendingScene() {
     if (scene_) {
         for (auto& s : systems_) s->sceneUnloading(*this, *scene_);
         scene_->destroyAll();
-        stopDeadSequences();
+        endAllSequences();
         scene_.reset();
     }
     components_.clear();
@@ -261,7 +259,7 @@ void Engine::switchToPendingScene() {
     for (auto& s : systems_) s->sceneLoaded(*this, *scene_);
 }
 
-void Engine::stopDeadSequences() {
+void Engine::endAllSequences() {
     for (auto& running : sequences_) {
         if (running.handle) {
             running.handle.destroy();

@@ -112,7 +112,7 @@ private:
     void endFrame();
     void switchToPendingScene();
     void compactComponents();
-    void stopDeadSequences();
+    void endAllSequences();  // a scene switch or the engine's end
 
     Time time_;
     Random random_;
