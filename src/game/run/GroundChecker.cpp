@@ -26,9 +26,10 @@ void GroundChecker::setEmitting(bool on) {
     if (_Player && _Player->trail) _Player->trail->emitting = on;
 }
 
+// Under the lowest cube, where the trail is: it must meet the ground the column runs on.
 void GroundChecker::fixedUpdate() {
     if (!_Player || _Player->NumberOfCubes() == 0) return;
-    transform().setLocalPosition(_Player->Cubes->transform().child(0)->localPosition());
+    transform().setLocalPosition(_Player->LowestCubePosition());
 }
 
 void GroundChecker::onTriggerEnter(eng::Collider& other) {

@@ -1,4 +1,4 @@
-// GroundChecker: a trigger that rides under the first cube of the stack and keeps the column's
+// GroundChecker: a trigger that rides with the lowest cube of the stack and keeps the column's
 // trail on the ground: on over the track, raised surfaces and bridges, off over walls and holes.
 #pragma once
 

@@ -225,6 +225,14 @@ void Player::MovePlayer() {
 
 int Player::NumberOfCubes() const { return Cubes ? static_cast<int>(Cubes->transform().childCount()) : 0; }
 
+glm::vec3 Player::LowestCubePosition() const {
+    const eng::Transform& cubes = Cubes->transform();
+    glm::vec3 lowest = cubes.child(0)->localPosition();
+    for (std::size_t i = 1; i < cubes.childCount(); ++i)
+        if (cubes.child(i)->localPosition().y < lowest.y) lowest = cubes.child(i)->localPosition();
+    return lowest;
+}
+
 void Player::SetLittleManPos() {
     cubesCount = NumberOfCubes();
     if (LitteMan) LitteMan->transform().setLocalPosition({0.0f, kCubeSpacing * static_cast<float>(cubesCount) - 0.1f, 0.0f});

@@ -86,6 +86,9 @@ public:
 
     // Stack (Player.cpp)
     int NumberOfCubes() const;
+    // The local position of the stack's lowest cube (the first child is the top); the trail and
+    // the ground checker ride there, on the ground. Only call with at least one cube.
+    glm::vec3 LowestCubePosition() const;
     void SetLittleManPos();
     // Adds a cube on top with `material`; it becomes the first child of `Cubes`.
     eng::SceneObject* AddCube(std::shared_ptr<eng::Material> material);

@@ -88,10 +88,7 @@ void Player::AddCubeRevive() {
 // since each new cube becomes the first child; under it the trail floated in mid-air.)
 void Player::SetTrailPos() {
     if (!trail || NumberOfCubes() == 0) return;
-    const eng::Transform& cubes = Cubes->transform();
-    glm::vec3 lowest = cubes.child(0)->localPosition();
-    for (std::size_t i = 1; i < cubes.childCount(); ++i)
-        if (cubes.child(i)->localPosition().y < lowest.y) lowest = cubes.child(i)->localPosition();
+    const glm::vec3 lowest = LowestCubePosition();
     trail->transform().setLocalPosition({lowest.x, lowest.y - 0.09f, lowest.z});
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerFixture.h"
+#include "game/run/GroundChecker.h"
 
 namespace runtest {
 namespace {
@@ -83,6 +84,17 @@ TEST(FallTest, TrailGoesUnderTheLowestCube) {
     run.player->AddCube(nullptr);
     run.player->SetTrailPos();
     EXPECT_NEAR(run.player->trail->transform().localPosition().y, 0.0f - 0.09f, 1e-5f);
+}
+
+TEST(FallTest, GroundCheckerRidesWithTheLowestCube) {
+    RunScene run({.cubes = 4});
+    eng::SceneObject* player = &run.player->object();
+    eng::SceneObject* checker = run.scene().spawn("GroundChecker", player);
+    checker->addComponent<game::GroundChecker>()->_Player = run.player;
+    run.frames(3);
+    const glm::vec3 at = checker->transform().localPosition();
+    EXPECT_NEAR(at.y, run.player->LowestCubePosition().y, 1e-5f);
+    EXPECT_NEAR(at.y, 0.0f, 1e-5f);
 }
 
 }  // namespace
