@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/HexColor.h"
 #include "engine/core/Transform.h"
 
 namespace eng {
@@ -33,26 +34,6 @@ void readNumbers(const nlohmann::json& value, float* out, const char* kind) {
         if (!item.is_number()) throwExpected(kind, value);
         out[i] = item.get<float>();
     }
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool parseColour(const std::string& text, glm::vec4& out) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
-    float channels[4] = {0, 0, 0, 1};
-    for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-        int hi = hexDigit(text[1 + i * 2]);
-        int lo = hexDigit(text[2 + i * 2]);
-        if (hi < 0 || lo < 0) return false;
-        channels[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    out = {channels[0], channels[1], channels[2], channels[3]};
-    return true;
 }
 
 }  // namespace
@@ -123,7 +104,9 @@ void FieldCodec<glm::vec3>::read(const nlohmann::json& value, glm::vec3& out, Lo
 
 void FieldCodec<glm::vec4>::read(const nlohmann::json& value, glm::vec4& out, LoadContext&) {
     if (value.is_string()) {
-        if (!parseColour(value.get<std::string>(), out)) throwExpected(kind, value);
+        auto colour = parseHexColor(value.get<std::string>());
+        if (!colour) throwExpected(kind, value);
+        out = *colour;
         return;
     }
     if (value.is_array() && value.size() == 3) {

@@ -11,6 +11,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/HexColor.h"  // parseHexColor reads the colour tags
+
 namespace eng {
 
 struct TextSpan {
@@ -21,8 +23,5 @@ struct TextSpan {
 };
 
 std::vector<TextSpan> parseRichText(std::string_view markup, float baseSize);
-
-// "#RRGGBB" or "#RRGGBBAA" to a colour; nothing for anything else.
-std::optional<glm::vec4> parseHexColor(std::string_view text);
 
 }  // namespace eng

@@ -2,29 +2,20 @@
 
 #include <string>
 
+#include "engine/core/HexColor.h"
+
 namespace game {
 
 glm::vec4 Color32::toColor() const { return glm::vec4(r, g, b, a) / 255.0f; }
 
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool parseHex(const std::string& text, Color32& out) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
-    std::uint8_t channels[4] = {0, 0, 0, 255};
-    for (std::size_t i = 0; 1 + 2 * i < text.size(); ++i) {
-        const int hi = hexDigit(text[1 + 2 * i]);
-        const int lo = hexDigit(text[2 + 2 * i]);
-        if (hi < 0 || lo < 0) return false;
-        channels[i] = static_cast<std::uint8_t>(hi * 16 + lo);
-    }
-    out = {channels[0], channels[1], channels[2], channels[3]};
+    const auto colour = eng::parseHexColor(text);
+    if (!colour) return false;
+    const glm::vec4 bytes = glm::round(*colour * 255.0f);
+    out = {static_cast<std::uint8_t>(bytes.r), static_cast<std::uint8_t>(bytes.g), static_cast<std::uint8_t>(bytes.b),
+           static_cast<std::uint8_t>(bytes.a)};
     return true;
 }
 
