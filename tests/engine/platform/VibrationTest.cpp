@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ScratchDir.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,29 +29,18 @@ private:
 // An engine tracing to a scratch file; pulses() reads back the "ms" of every vibrate event.
 class TracedEngine {
 public:
-    TracedEngine() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cubetrail-vibration-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        dir_ = pattern;
-        engine.trace().open((dir_ / "trace.jsonl").string());
-    }
-    ~TracedEngine() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    TracedEngine() { engine.trace().open((dir_.path() / "trace.jsonl").string()); }
     std::vector<int> pulses() const {
         std::vector<int> ms;
-        std::ifstream in(dir_ / "trace.jsonl");
+        std::ifstream in(dir_.path() / "trace.jsonl");
         for (std::string line; std::getline(in, line);) {
             auto j = nlohmann::json::parse(line);
             if (j.at("ev") == "vibrate") ms.push_back(j.at("ms").get<int>());
         }
         return ms;
     }
+    testsupport::ScratchDir dir_;  // before the engine: its trace file goes last
     Engine engine;
-
-private:
-    std::filesystem::path dir_;
 };
 
 class VibrationTest : public ::testing::Test {

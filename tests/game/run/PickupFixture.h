@@ -3,6 +3,8 @@
 // named pickup onto the column at a chosen frame.
 #pragma once
 
+#include "support/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,29 +29,21 @@ namespace pickuptest {
 class PickupRun {
 public:
     explicit PickupRun(std::optional<std::string> cohort = std::nullopt, long long frames = 60) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cubetrail-pickups-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        dir_ = pattern;
-        const auto content = dir_ / "content";
+        const auto content = dir_.path() / "content";
         const auto copy = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
         std::filesystem::copy(CUBETRAIL_SOURCE_CONTENT, content, copy);
         std::filesystem::copy(std::filesystem::path(CUBETRAIL_TEST_SCENES) / "pickups", content, copy);
 
         options.headless = true;
-        options.dataDir = dir_ / "data";
+        options.dataDir = dir_.path() / "data";
         options.contentDir = content;
         options.scene = "Pickups";
         options.frames = frames;
         options.dt = 1.0f / 60.0f;
         options.seed = 7;
-        options.trace = dir_ / "trace.jsonl";
+        options.trace = dir_.path() / "trace.jsonl";
         if (cohort) options.cohort = *cohort;
         else options.noCohort = true;
-    }
-    ~PickupRun() {
-        launch_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     PickupRun(const PickupRun&) = delete;
     PickupRun& operator=(const PickupRun&) = delete;
@@ -78,7 +72,7 @@ public:
     // The trace's events of one kind, in order.
     std::vector<nlohmann::json> trace(const std::string& ev) const {
         std::vector<nlohmann::json> found;
-        std::ifstream in(dir_ / "trace.jsonl");
+        std::ifstream in(dir_.path() / "trace.jsonl");
         for (std::string line; std::getline(in, line);)
             if (!line.empty())
                 if (auto event = nlohmann::json::parse(line); event["ev"] == ev) found.push_back(std::move(event));
@@ -95,7 +89,7 @@ private:
         pickup->transform().setPosition(player->transform().position() + glm::vec3(0.0f, 0.3f, 0.0f));
     }
 
-    std::filesystem::path dir_;
+    testsupport::ScratchDir dir_;  // outlives the launch that writes into it
     std::multimap<long long, std::string> drops_;
     std::function<void(long long)> hook_;
     std::unique_ptr<app::Launch> launch_;
