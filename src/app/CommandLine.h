@@ -55,5 +55,7 @@ std::string usageText();
 
 // --data-dir, else $XDG_DATA_HOME/cubetrail, else ~/.local/share/cubetrail.
 std::filesystem::path resolveDataDir(const std::optional<std::filesystem::path>& flag);
+// The save store's file in a data directory.
+inline std::filesystem::path storeFileIn(const std::filesystem::path& dataDir) { return dataDir / "store.db"; }
 
 }  // namespace app

@@ -30,7 +30,6 @@ namespace app {
 
 namespace {
 
-constexpr const char* kStoreFileName = "store.db";
 constexpr const char* kDefaultFont = "fonts/DejaVuSans.ttf";
 
 // The scene a launch starts in: --scene, else the content's "firstScene", else "Splash".
@@ -73,6 +72,7 @@ struct VibrationLaunch {
 // components never outlive the store, the log or the content they use.
 struct Launch::State {
     LaunchOptions options;
+    std::filesystem::path dataDir;  // where the store and the analytics outbox live
     std::unique_ptr<ContentSetup> content;
     std::ofstream logFile;
     std::unique_ptr<eng::Store> store;
@@ -97,6 +97,7 @@ std::variant<std::unique_ptr<Launch>, int> Launch::open(const LaunchOptions& opt
                                                          std::ostream& err) {
     auto s = std::make_unique<State>();
     s->options = options;
+    s->dataDir = resolveDataDir(options.dataDir);
     s->content = makeContentSetup(executable, options.contentDir);
     if (!s->content) {
         err << "cubetrail: no content folder found (use --content DIR)\n";
@@ -157,8 +158,7 @@ bool connectOutputs(Launch::State& s, std::ostream& err) {
 
 bool openStore(Launch::State& s, std::ostream& err) {
     eng::Engine& engine = *s.engine;
-    const std::filesystem::path dataDir = resolveDataDir(s.options.dataDir);
-    const std::filesystem::path file = dataDir / kStoreFileName;
+    const std::filesystem::path file = storeFileIn(s.dataDir);
     s.store = eng::Store::open(file, [&engine](std::string_view line) { engine.log().write(line); });
     if (!s.store) {
         err << "cubetrail: cannot open the save store at " << file.string() << "\n";
@@ -189,7 +189,7 @@ void addSystems(Launch::State& s) {
     s.vibration = std::make_unique<VibrationLaunch>(engine, s.options.headless);
     engine.addSystem(std::make_unique<StoreCheckpoint>(*s.store));
     s.services = std::make_unique<ServicesLaunch>(s.options, engine, *s.store, content.root,
-                                                  resolveDataDir(s.options.dataDir));
+                                                  s.dataDir);
     auto& renderer = engine.addSystem(std::make_unique<eng::Renderer>());
     renderer.setRenderSize({s.options.width, s.options.height});
     renderer.setDefaultFont(font);

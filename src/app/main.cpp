@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         case app::Command::Help: std::cout << app::usageText(); return app::kExitOk;
         case app::Command::Version: std::cout << "cubetrail " << CUBETRAIL_VERSION << "\n"; return app::kExitOk;
         case app::Command::Store:
-            return app::runStoreCommand(options.storeArgs, app::resolveDataDir(options.dataDir) / "store.db", std::cout,
+            return app::runStoreCommand(options.storeArgs, app::storeFileIn(app::resolveDataDir(options.dataDir)), std::cout,
                                         std::cerr);
         case app::Command::Validate: return app::runValidate(options, argv[0], std::cout);
         case app::Command::Play: break;
