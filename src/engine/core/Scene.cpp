@@ -105,14 +105,21 @@ void Scene::collectDestroyed(double now) {
         Transform* parent = o->transform().parent();
         if (parent && !parent->object().destroyed()) o->transform().setParent(nullptr, false);
     }
+    std::erase_if(moved_, [](const Transform* t) { return t->object().destroyed(); });
     std::erase_if(objects_, [](SceneObject* o) { return o->destroyed(); });
     std::erase_if(owned_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed(); });
+}
+
+void Scene::clearMovedTransforms() {
+    for (Transform* t : moved_) t->listedAsMoved_ = false;
+    moved_.clear();
 }
 
 void Scene::destroyAll() {
     for (SceneObject* o : objects_)
         if (!o->parent()) destroy(o);
     delayed_.clear();
+    moved_.clear();
     retired_.clear();
     objects_.clear();
     owned_.clear();

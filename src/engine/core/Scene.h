@@ -61,12 +61,21 @@ public:
         return found;
     }
 
+    // Transforms whose local placement or parent changed since the list was last cleared, each
+    // once, in the order they first changed. A moved transform moves its whole subtree in the
+    // world: readers walk down. Destroyed ones leave the list when their memory goes. The physics
+    // world reads and clears it before each step; anything else may only read it.
+    const std::vector<Transform*>& movedTransforms() const { return moved_; }
+    void clearMovedTransforms();
+
     std::vector<SceneObject*> roots() const;
     const std::vector<SceneObject*>& objects() const { return objects_; }
 
 private:
     friend class Engine;
     friend class SceneObject;
+    friend class Transform;
+    void noteMoved(Transform& transform) { moved_.push_back(&transform); }
     // A component leaving play: its last hooks run now, its memory goes at the end of the frame.
     void endComponent(Component& component);
     void retire(std::unique_ptr<Component> component);
@@ -85,6 +94,7 @@ private:
     std::vector<SceneObject*> objects_;  // creation order
     std::vector<DelayedDestroy> delayed_;
     std::vector<std::unique_ptr<Component>> retired_;
+    std::vector<Transform*> moved_;
     bool anyDestroyed_ = false;
 };
 

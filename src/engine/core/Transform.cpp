@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
 namespace eng {
@@ -64,6 +65,11 @@ glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotati
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
     localRotation_ = quatFromEuler(degrees);
     touched();
+}
+
+void Transform::listAsMoved() {
+    listedAsMoved_ = true;
+    owner_.scene().noteMoved(*this);
 }
 
 std::uint64_t Transform::changeStamp() const {

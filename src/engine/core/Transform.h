@@ -85,7 +85,12 @@ public:
 
 private:
     void detachFromParent();
-    void touched() { ++version_; }
+    void touched() {
+        ++version_;
+        if (!listedAsMoved_) listAsMoved();
+    }
+    void listAsMoved();
+    friend class Scene;  // clears listedAsMoved_ when it clears its list
     SceneObject& owner_;
     Transform* parent_ = nullptr;
     // Bumped by every local change and reparent; the stamp caches what it last saw above.
@@ -95,6 +100,7 @@ private:
     mutable std::uint64_t seenVersion_ = 0;
     mutable std::uint64_t seenParentStamp_ = 0;
     mutable const Transform* seenParent_ = nullptr;
+    bool listedAsMoved_ = false;  // in the scene's list of moved transforms
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -150,5 +150,31 @@ TEST_F(TransformTest, ChangeStampMovesWithItselfAndAncestorsOnly) {
     EXPECT_EQ(sibling->transform().changeStamp(), before);
 }
 
+TEST_F(TransformTest, MovedListHoldsEachChangedTransformOnceUntilCleared) {
+    SceneObject* root = scene->spawn("R");
+    SceneObject* leaf = scene->spawn("L", root);
+    SceneObject* other = scene->spawn("O");
+    scene->clearMovedTransforms();
+    using List = std::vector<Transform*>;
+    EXPECT_EQ(scene->movedTransforms(), List{});
+
+    root->transform().setPosition({1, 0, 0});
+    root->transform().rotate({0, 10, 0});
+    other->transform().setLocalScale({2, 2, 2});
+    // Children ride along in the world but are not listed: readers walk down from the root.
+    EXPECT_EQ(scene->movedTransforms(), (List{&root->transform(), &other->transform()}));
+
+    scene->clearMovedTransforms();
+    leaf->transform().setParent(&other->transform());
+    EXPECT_EQ(scene->movedTransforms(), List{&leaf->transform()});
+
+    // A destroyed transform leaves the list when its memory goes, at the end of the frame.
+    scene->destroy(other);
+    engine.runFrame(0.01f);
+    EXPECT_EQ(scene->movedTransforms(), List{});
+    root->transform().setPosition({2, 0, 0});
+    EXPECT_EQ(scene->movedTransforms(), List{&root->transform()});
+}
+
 }  // namespace
 }  // namespace eng
