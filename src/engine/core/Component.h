@@ -4,13 +4,16 @@
 //   awake()      when the object is created, or first activated if it starts inactive
 //   onEnable()   each time the component becomes active (enabled and object active)
 //   start()      once, before the first update()
-//   fixedUpdate() each physics step; update() each frame
+//   fixedUpdate() each physics step; update() each frame. The base versions do nothing and tell
+//                the engine to stop calling them, so a component without them costs no frame time
+//                (an override that calls the base version is dropped the same way)
 //   onDisable()  each time it stops being active
 //   onApplicationQuit() when the application quits through its normal path
 //   onDestroy()  when its object is removed
 // Contact hooks are called by the physics after each step, never during it.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Ref.h"
@@ -49,8 +52,8 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
+    virtual void update() { skipsUpdate_ = true; }
+    virtual void fixedUpdate() { skipsFixedUpdate_ = true; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationQuit() {}
@@ -60,11 +63,19 @@ public:
     virtual void onTriggerExit(Collider& /*other*/) {}
     virtual void onCollisionEnter(const Collision& /*collision*/) {}
 
+    // The engine's lists a component can be in (see ComponentList).
+    enum ListSlot { kAllComponents, kUpdating, kFixedUpdating, kStartDue, kListSlots };
+
 private:
     friend class SceneObject;
     friend class Scene;
     friend class Engine;
+    friend class ComponentList;
+    static constexpr std::uint32_t kNotListed = UINT32_MAX;
     SceneObject* object_ = nullptr;
+    std::uint32_t listIndex_[kListSlots] = {kNotListed, kNotListed, kNotListed, kNotListed};
+    bool skipsUpdate_ = false;
+    bool skipsFixedUpdate_ = false;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

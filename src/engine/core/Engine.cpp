@@ -70,15 +70,16 @@ void Engine::fixedSteps() {
         ++steps;
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i];
+        // By index and to the end: what a hook adds joins this step, as it always has.
+        for (std::size_t i = 0; i < fixedUpdating_.size(); ++i) {
+            Component* c = fixedUpdating_[i];
             if (!c || !c->awoken_ || !c->isActiveAndEnabled()) continue;
             if (!c->started_) {
-                c->started_ = true;
-                c->start();
+                startNow(*c);
                 if (!c->isActiveAndEnabled()) continue;
             }
             c->fixedUpdate();
+            if (c->skipsFixedUpdate_ && fixedUpdating_[i] == c) fixedUpdating_.remove(*c);
         }
         for (auto& s : systems_) s->fixedStep(*this, time_.fixedDeltaTime);
         time_.inFixedStep = false;
@@ -88,36 +89,55 @@ void Engine::fixedSteps() {
 }
 
 void Engine::updateComponents() {
-    // Every due start() runs before the first update() of the frame.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->awoken_ && !c->started_ && c->isActiveAndEnabled()) {
-            c->started_ = true;
-            c->start();
-        }
-    }
+    runDueStarts();
     // Components added during this loop get their first update next frame.
-    const std::size_t count = components_.size();
+    const std::size_t count = updating_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
+        Component* c = updating_[i];
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        c->update();
+        if (c->skipsUpdate_ && updating_[i] == c) updating_.remove(*c);
     }
 }
 
-void Engine::registerComponent(Component& component) { components_.push_back(&component); }
+// Every due start() runs before the first update() of the frame, in creation order.
+void Engine::runDueStarts() {
+    if (startsDue_.size() == 0) return;
+    startsDue_.sortByOrderIn(Component::kAllComponents);
+    for (std::size_t i = 0; i < startsDue_.size(); ++i) {
+        Component* c = startsDue_[i];
+        if (!c) continue;
+        startsDue_.remove(*c);
+        // One switched off since it was due is due again when it comes back (see activity).
+        if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) startNow(*c);
+    }
+    startsDue_.compact();
+}
+
+void Engine::startNow(Component& component) {
+    startsDue_.remove(component);
+    component.started_ = true;
+    component.start();
+}
+
+void Engine::registerComponent(Component& component) {
+    components_.add(component);
+    updating_.add(component);
+    fixedUpdating_.add(component);
+}
 
 void Engine::unregisterComponent(Component& component) {
-    auto it = std::find(components_.begin(), components_.end(), &component);
-    if (it != components_.end()) {
-        *it = nullptr;
-        componentsRemoved_ = true;
-    }
+    components_.remove(component);
+    updating_.remove(component);
+    fixedUpdating_.remove(component);
+    startsDue_.remove(component);
 }
 
 void Engine::compactComponents() {
-    if (!componentsRemoved_) return;
-    std::erase(components_, nullptr);
-    componentsRemoved_ = false;
+    components_.compact();
+    updating_.compact();
+    fixedUpdating_.compact();
+    startsDue_.compact();
 }
 
 void Engine::runCreationSetUp(Component& component) {
@@ -132,6 +152,7 @@ void Engine::componentActivityChanged(Component& component) {
     bool active = component.awoken_ && component.isActiveAndEnabled();
     if (active && !component.wasActive_) {
         component.wasActive_ = true;
+        if (!component.started_) startsDue_.add(component);
         component.onEnable();
     } else if (!active && component.wasActive_) {
         component.wasActive_ = false;
@@ -252,7 +273,9 @@ void Engine::switchToPendingScene() {
         scene_.reset();
     }
     components_.clear();
-    componentsRemoved_ = false;
+    updating_.clear();
+    fixedUpdating_.clear();
+    startsDue_.clear();
     scene_ = std::make_unique<Scene>(*this, name);
     trace_.event("scene", {{"name", name}});
     if (builder_) builder_(*scene_);

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -106,6 +107,8 @@ private:
 
     void fixedSteps();
     void updateComponents();
+    void runDueStarts();
+    void startNow(Component& component);
     void resumeSequences();
     bool advance(RunningSequence& running);  // false when the sequence has ended
     void end(RunningSequence& running);
@@ -130,8 +133,12 @@ private:
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pendingScene_;
 
-    std::vector<Component*> components_;  // creation order; nulls are compacted at frame end
-    bool componentsRemoved_ = false;
+    // Every component in creation order, and those whose hooks are still to be called: the ones
+    // that may have update() or fixedUpdate(), and the ones whose start() is due.
+    ComponentList components_{Component::kAllComponents};
+    ComponentList updating_{Component::kUpdating};
+    ComponentList fixedUpdating_{Component::kFixedUpdating};
+    ComponentList startsDue_{Component::kStartDue};
     std::vector<RunningSequence> sequences_;
     std::vector<void*> resuming_;  // coroutine frames running now, innermost last
     std::vector<std::unique_ptr<System>> systems_;

@@ -15,6 +15,7 @@ Scene::~Scene() { destroyAll(); }
 SceneObject* Scene::createObject(std::string name, SceneObject* parent) {
     owned_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject* object = owned_.back().get();
+    object->serial_ = ++created_;
     objects_.push_back(object);
     if (parent) object->transform().setParent(&parent->transform(), false);
     return object;
@@ -106,6 +107,7 @@ void Scene::collectDestroyed(double now) {
         if (parent && !parent->object().destroyed()) o->transform().setParent(nullptr, false);
     }
     std::erase_if(moved_, [](const Transform* t) { return t->object().destroyed(); });
+    for (auto& [tag, list] : tagged_) std::erase_if(list, [](const SceneObject* o) { return o->destroyed(); });
     std::erase_if(objects_, [](SceneObject* o) { return o->destroyed(); });
     std::erase_if(owned_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed(); });
 }
@@ -120,12 +122,15 @@ void Scene::destroyAll() {
         if (!o->parent()) destroy(o);
     delayed_.clear();
     moved_.clear();
+    tagged_.clear();
     retired_.clear();
     objects_.clear();
     owned_.clear();
 }
 
 namespace {
+
+constexpr std::string_view kUntagged = "Untagged";
 
 bool usable(const SceneObject* o) { return !o->destroyed() && o->activeInHierarchy(); }
 
@@ -148,16 +153,39 @@ SceneObject* Scene::find(std::string_view nameOrPath) const {
     return nullptr;
 }
 
+void Scene::retag(SceneObject& object, const std::string& oldTag) {
+    if (auto it = tagged_.find(oldTag); it != tagged_.end()) std::erase(it->second, &object);
+    if (object.tag() == kUntagged) return;
+    std::vector<SceneObject*>& list = tagged_[object.tag()];
+    auto later = std::upper_bound(list.begin(), list.end(), object.serial_,
+                                  [](std::uint64_t serial, const SceneObject* o) { return serial < o->serial_; });
+    list.insert(later, &object);
+}
+
 SceneObject* Scene::findWithTag(std::string_view tag) const {
-    for (SceneObject* o : objects_)
-        if (usable(o) && o->tag() == tag) return o;
+    if (tag == kUntagged) {
+        for (SceneObject* o : objects_)
+            if (usable(o) && o->tag() == tag) return o;
+        return nullptr;
+    }
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return nullptr;
+    for (SceneObject* o : it->second)
+        if (usable(o)) return o;
     return nullptr;
 }
 
 std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> found;
-    for (SceneObject* o : objects_)
-        if (usable(o) && o->tag() == tag) found.push_back(o);
+    if (tag == kUntagged) {
+        for (SceneObject* o : objects_)
+            if (usable(o) && o->tag() == tag) found.push_back(o);
+        return found;
+    }
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return found;
+    for (SceneObject* o : it->second)
+        if (usable(o)) found.push_back(o);
     return found;
 }
 

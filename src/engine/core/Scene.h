@@ -3,9 +3,12 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -76,6 +79,8 @@ private:
     friend class SceneObject;
     friend class Transform;
     void noteMoved(Transform& transform) { moved_.push_back(&transform); }
+    // Moves the object from the list of its old tag to that of its new one.
+    void retag(SceneObject& object, const std::string& oldTag);
     // A component leaving play: its last hooks run now, its memory goes at the end of the frame.
     void endComponent(Component& component);
     void retire(std::unique_ptr<Component> component);
@@ -95,6 +100,13 @@ private:
     std::vector<DelayedDestroy> delayed_;
     std::vector<std::unique_ptr<Component>> retired_;
     std::vector<Transform*> moved_;
+    // Tagged objects by tag, in creation order, destroyed ones until their memory goes.
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> tagged_;
+    std::uint64_t created_ = 0;
     bool anyDestroyed_ = false;
 };
 

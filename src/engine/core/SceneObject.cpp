@@ -19,6 +19,13 @@ SceneObject* SceneObject::parent() const {
 
 Engine& SceneObject::engine() const { return scene_.engine(); }
 
+void SceneObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string old = std::move(tag_);
+    tag_ = std::move(tag);
+    if (!destroyed_) scene_.retag(*this, old);
+}
+
 void SceneObject::setActive(bool active) {
     if (active == activeSelf_ || destroyed_) return;
     activeSelf_ = active;

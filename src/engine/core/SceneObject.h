@@ -4,6 +4,7 @@
 // the end of the frame, but a Ref to the object tests as gone at once.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +27,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool activeSelf() const { return activeSelf_; }
@@ -82,6 +83,7 @@ private:
     void markDestroyed();
 
     Scene& scene_;
+    std::uint64_t serial_ = 0;  // creation order within the scene
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;

@@ -126,6 +126,68 @@ TEST_F(LifecycleTest, ComponentAddedAtRunTimeIsSetUpAndRemovable) {
     EXPECT_EQ(journal.count("p:destroy"), 1);
 }
 
+// Has start() only: the engine stops calling its empty update() and fixedUpdate().
+class StartOnly : public Component {
+public:
+    explicit StartOnly(Journal& journal) : journal_(journal) {}
+    void start() override { journal_.lines.push_back("only:start"); }
+
+private:
+    Journal& journal_;
+};
+
+TEST_F(LifecycleTest, StartsRunInCreationOrderWhateverOrderObjectsWakeIn) {
+    SceneObject* first = nullptr;
+    SceneObject* second = nullptr;
+    loadScene([&](Scene& s) {
+        first = s.createObject("First");
+        first->addComponent<Probe>(journal, "first");
+        second = s.createObject("Second");
+        second->addComponent<Probe>(journal, "second");
+        s.spawn("Plain")->addComponent<StartOnly>(journal);
+        first->setActive(false);
+        second->setActive(false);
+        s.finishBuilding(*first);
+        s.finishBuilding(*second);
+    });
+    second->setActive(true);
+    first->setActive(true);
+    // Switched off and on again before its first frame: still one start.
+    second->getComponent<Probe>()->setEnabled(false);
+    second->getComponent<Probe>()->setEnabled(true);
+    for (int i = 0; i < 3; ++i) engine.runFrame(kDt);
+    EXPECT_LT(journal.indexOf("first:start"), journal.indexOf("second:start"));
+    EXPECT_EQ(journal.count("second:start"), 1);
+    EXPECT_EQ(journal.count("only:start"), 1);
+    EXPECT_EQ(journal.count("first:update"), 3);
+    EXPECT_EQ(journal.count("second:update"), 3);
+}
+
+// Destroys its target from its own update(), before the target's turn comes.
+class Destroyer : public Component {
+public:
+    SceneObject* target = nullptr;
+    void update() override {
+        if (target) scene().destroy(target);
+        target = nullptr;
+    }
+};
+
+TEST_F(LifecycleTest, ObjectDestroyedByAnEarlierUpdateGetsNoUpdate) {
+    SceneObject* victim = nullptr;
+    loadScene([&](Scene& s) {
+        auto* killer = s.spawn("Killer")->addComponent<Destroyer>();
+        victim = s.spawn("Victim");
+        victim->addComponent<Probe>(journal, "victim");
+        killer->target = victim;
+    });
+    engine.runFrame(kDt);
+    engine.runFrame(kDt);
+    EXPECT_EQ(journal.count("victim:start"), 1);
+    EXPECT_EQ(journal.count("victim:update"), 0);
+    EXPECT_EQ(journal.count("victim:destroy"), 1);
+}
+
 TEST_F(LifecycleTest, FixedStepsFollowAccumulatedTime) {
     loadScene([&](Scene& s) { s.spawn("F")->addComponent<Probe>(journal, "f"); });
     for (int i = 0; i < 60; ++i) engine.runFrame(kDt);
@@ -160,6 +222,35 @@ TEST_F(LifecycleTest, FindByNamePathAndTag) {
     EXPECT_EQ(s.find("Player/Cubes"), s.findWithTag("Stack"));
     EXPECT_EQ(s.find("Player/Nope"), nullptr);
     EXPECT_EQ(s.findAllWithTag("Stack").size(), 1u);
+}
+
+TEST_F(LifecycleTest, TagLookupsKeepCreationOrderThroughRetagsAndDestroys) {
+    std::vector<SceneObject*> o;
+    loadScene([&](Scene& s) {
+        for (const char* name : {"A", "B", "C", "D"}) o.push_back(s.spawn(name));
+    });
+    Scene& s = *engine.activeScene();
+    using List = std::vector<SceneObject*>;
+    // Tagged out of creation order.
+    o[2]->setTag("Gem");
+    o[0]->setTag("Gem");
+    o[3]->setTag("Gem");
+    EXPECT_EQ(s.findAllWithTag("Gem"), (List{o[0], o[2], o[3]}));
+    EXPECT_EQ(s.findWithTag("Gem"), o[0]);
+
+    o[0]->setTag("Barrier");
+    o[3]->setActive(false);
+    EXPECT_EQ(s.findAllWithTag("Gem"), List{o[2]});
+    EXPECT_EQ(s.findWithTag("Barrier"), o[0]);
+    EXPECT_EQ(s.findAllWithTag("Untagged"), List{o[1]});
+
+    s.destroy(o[2]);
+    EXPECT_EQ(s.findWithTag("Gem"), nullptr);
+    engine.runFrame(kDt);
+    o[3]->setActive(true);
+    SceneObject* late = s.spawn("E");
+    late->setTag("Gem");
+    EXPECT_EQ(s.findAllWithTag("Gem"), (List{o[3], late}));
 }
 
 }  // namespace
