@@ -3,21 +3,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Pointer.h"
 #include "engine/path/Path.h"
 #include "engine/path/PathFollower.h"
+#include "engine/path/SplinePath.h"
 #include "engine/render/Camera.h"
+#include "game/autoplay/TrackView.h"
 
 namespace game {
 
@@ -35,19 +36,49 @@ constexpr float kMaxPixelsPerFrame = 28.0f;
 constexpr float kEdgePixels = 60.0f;
 constexpr float kFatal = -1000.0f;
 
-// Something on the track, in path terms.
-struct Seen {
-    std::string_view tag;
-    float along = 0;   // distance along the path of its centre
-    float depth = 0;   // half its extent along the path
-    float side = 0;    // sideways offset of its centre
-    float half = 0;    // half its sideways extent
-};
+// Walls ahead over one lane, counted by where they stand along the path.
+using WallCounts = std::vector<std::pair<int, int>>;
 
-glm::vec3 rightOf(const glm::vec3& tangent) {
-    glm::vec3 r(tangent.z, 0.0f, -tangent.x);
-    float len = glm::length(r);
-    return len > 1e-6f ? r / len : glm::vec3(1, 0, 0);
+void countWall(WallCounts& walls, int at) {
+    for (auto& [where, count] : walls)
+        if (where == at) {
+            ++count;
+            return;
+        }
+    walls.emplace_back(at, 1);
+}
+
+bool isPickup(TrackThing kind) {
+    return kind == TrackThing::Cube || kind == TrackThing::Gem || kind == TrackThing::SuperCube;
+}
+
+float pickupValue(TrackThing kind) {
+    return kind == TrackThing::Gem ? 0.7f : kind == TrackThing::Cube ? 1.0f : 3.0f;
+}
+
+// How good it is to be at `lane` for what lies ahead.
+float laneScore(const std::vector<SeenThing>& seen, float lane, float current, float here, int stack, WallCounts& walls) {
+    float score = -0.6f * std::abs(lane - current);
+    walls.clear();
+    for (const SeenThing& it : seen) {
+        const float ahead = it.along - here;
+        const bool near = it.along + it.depth > here - kLookBehind && ahead - it.depth < kLookAhead;
+        if (!near) continue;
+        const float weight = 1.0f / (1.0f + 0.4f * std::max(0.0f, ahead));
+        const float gap = std::abs(it.side - lane);
+        if (isPickup(it.kind)) {
+            if (ahead < -0.1f || gap > kPickupReach) continue;
+            score += pickupValue(it.kind) * weight;
+        } else if (gap < it.half + kColumnHalf + kWallMargin) {
+            if (it.kind == TrackThing::Wall) {
+                countWall(walls, static_cast<int>(std::lround(it.along * 10.0f)));
+            } else if (it.kind == TrackThing::Hole) {
+                score += stack <= 2 ? kFatal : -4.0f * (1.0f + weight);
+            }
+        }
+    }
+    for (const auto& [at, height] : walls) score += height >= stack ? kFatal : -3.0f * static_cast<float>(height);
+    return score;
 }
 
 }  // namespace
@@ -60,9 +91,10 @@ struct AutoPlayer::State {
     bool liftNext = false;
     glm::vec2 finger{0.0f};
     float target = 0.0f;
-    // Where each thing seen lies along the path, worked out once: finding the closest point of
-    // the whole path is far dearer than the rest of a frame's planning.
-    std::unordered_map<const eng::SceneObject*, std::pair<glm::vec3, float>> along;
+    eng::Ref<eng::SceneObject> player;
+    TrackView track;
+    std::vector<SeenThing> seen;  // scratch, kept to spare the allocations
+    WallCounts walls;
 };
 
 AutoPlayer::AutoPlayer() : state_(std::make_unique<State>()) {}
@@ -82,7 +114,8 @@ void AutoPlayer::beginFrame(eng::Engine& engine) {
     if (!scene || !pointer) return;
     if (scene != s.scene) sceneLoaded(engine, *scene);  // the first scene loads before we exist
 
-    eng::SceneObject* player = scene->find("Player");
+    if (!s.player || !s.player->activeInHierarchy()) s.player = scene->find("Player");
+    eng::SceneObject* player = s.player.get();
     eng::SceneObject* rig = player ? player->parent() : nullptr;
     auto* follower = rig ? rig->getComponent<eng::PathFollower>() : nullptr;
     eng::Camera* camera = eng::Camera::main(*scene);
@@ -118,60 +151,20 @@ void AutoPlayer::beginFrame(eng::Engine& engine) {
         return;
     }
 
-    const eng::Path& path = *follower->path();
+    const eng::SplinePath& path = follower->path()->spline();
     const float here = follower->distance();
     eng::Transform* cubes = player->transform().find("Cubes");
     const int stack = cubes ? static_cast<int>(cubes->childCount()) : 0;
     const glm::vec3 playerPos = player->transform().position();
 
-    // What lies ahead, in path terms.
-    std::vector<Seen> seen;
-    for (std::string_view tag : {"CollectableCube", "Gem", "SuperCollectableCube", "Barrier", "Space", "Bridge"}) {
-        for (eng::SceneObject* o : scene->findAllWithTag(tag)) {
-            if (o->destroyed() || !o->activeInHierarchy()) continue;
-            const glm::vec3 p = o->transform().position();
-            if (glm::distance(p, playerPos) > kLookAhead + 2.0f) continue;
-            Seen item{tag};
-            auto known = s.along.find(o);
-            if (known == s.along.end() || known->second.first != p)
-                known = s.along.insert_or_assign(o, std::make_pair(p, path.closestDistance(p))).first;
-            item.along = known->second.second;
-            if (item.along < here - 2.0f || item.along > here + kLookAhead) continue;
-            const glm::vec3 onPath = path.pointAt(item.along);
-            item.side = glm::dot(p - onPath, rightOf(path.tangentAt(item.along)));
-            const glm::vec3 scale = o->transform().lossyScale();
-            const bool piece = tag == "Barrier" || tag == "Space" || tag == "Bridge";
-            item.half = piece ? scale.x * 0.5f : 0.1f;
-            item.depth = piece ? scale.z * 0.5f : 0.1f;
-            seen.push_back(item);
-        }
-    }
+    s.track.refresh(*scene, path);
+    s.seen.clear();
+    s.track.collect(path, here - 2.0f, here + kLookAhead, playerPos, kLookAhead + 2.0f, s.seen);
 
     const float current = player->transform().localPosition().x;
     float best = current, bestScore = -1e9f;
     for (float lane = -kBound; lane <= kBound + 1e-4f; lane += kLaneStep) {
-        float score = -0.6f * std::abs(lane - current);
-        std::map<int, int> wallHeight;  // pieces over this lane, by wall position
-        for (const Seen& it : seen) {
-            const float ahead = it.along - here;
-            const bool near = it.along + it.depth > here - kLookBehind && ahead - it.depth < kLookAhead;
-            if (!near) continue;
-            const float weight = 1.0f / (1.0f + 0.4f * std::max(0.0f, ahead));
-            const float gap = std::abs(it.side - lane);
-            if (it.tag == "CollectableCube" || it.tag == "Gem" || it.tag == "SuperCollectableCube") {
-                if (ahead < -0.1f || gap > kPickupReach) continue;
-                float value = it.tag == "Gem" ? 0.7f : it.tag == "CollectableCube" ? 1.0f : 3.0f;
-                score += value * weight;
-            } else if (gap < it.half + kColumnHalf + kWallMargin) {
-                if (it.tag == "Barrier") {
-                    ++wallHeight[static_cast<int>(std::lround(it.along * 10.0f))];
-                } else if (it.tag == "Space") {
-                    score += stack <= 2 ? kFatal : -4.0f * (1.0f + weight);
-                }
-            }
-        }
-        for (const auto& [at, height] : wallHeight)
-            score += height >= stack ? kFatal : -3.0f * static_cast<float>(height);
+        float score = laneScore(s.seen, lane, current, here, stack, s.walls);
         if (score > bestScore + 1e-4f) {
             bestScore = score;
             best = lane;
