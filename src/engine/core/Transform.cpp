@@ -88,6 +88,27 @@ glm::vec3 Transform::position() const {
     return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
 }
 
+// Each level's scale, rotation and offset in turn: exactly what the matrices do, without them.
+glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
+    glm::vec3 p = local;
+    for (const Transform* t = this; t; t = t->parent_) p = t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
+    return p;
+}
+
+glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
+    const Transform* chain[64];
+    int n = 0;
+    for (const Transform* t = this; t && n < 64; t = t->parent_) chain[n++] = t;
+    // Deeper than that is no scene of ours; the matrices still give the answer.
+    if (n == 64) return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
+    glm::vec3 p = world;
+    for (int i = n - 1; i >= 0; --i) {
+        const Transform& t = *chain[i];
+        p = (glm::inverse(t.localRotation_) * (p - t.localPosition_)) / t.localScale_;
+    }
+    return p;
+}
+
 glm::quat Transform::rotation() const {
     return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
@@ -152,13 +173,6 @@ glm::mat4 Transform::localToWorld() const {
 
 glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
-glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
-    return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
-}
-
-glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
-}
 
 glm::vec3 Transform::transformDirection(const glm::vec3& local) const { return rotation() * local; }
 

@@ -6,7 +6,12 @@
 namespace eng {
 
 const SplinePath& Path::spline() const {
+    // The stamp first: it spares building the matrix on every query of an unmoved route.
+    std::uint64_t stamp = transform().changeStamp();
+    if (built_ && builtLocal_ == localSpace && (!localSpace || builtStamp_ == stamp) && builtFrom_ == points)
+        return spline_;
     glm::mat4 toWorld = localSpace ? transform().localToWorld() : glm::mat4(1.0f);
+    builtStamp_ = stamp;
     if (built_ && builtLocal_ == localSpace && builtWith_ == toWorld && builtFrom_ == points) return spline_;
     std::vector<glm::vec3> world;
     world.reserve(points.size());

@@ -5,6 +5,7 @@
 // points or the transform change, and only then.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -35,6 +36,7 @@ private:
     mutable SplinePath spline_;
     mutable std::vector<glm::vec3> builtFrom_;
     mutable glm::mat4 builtWith_{0.0f};
+    mutable std::uint64_t builtStamp_ = 0;  // the transform's, when builtWith_ was last checked
     mutable bool builtLocal_ = true;
     mutable bool built_ = false;
 };

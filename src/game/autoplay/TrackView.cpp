@@ -14,6 +14,7 @@ namespace game {
 namespace {
 
 constexpr int kRebuildFrames = 15;  // a quarter of a second: nothing appears closer than that
+constexpr float kReplaceDistance = 0.1f;  // half a cube
 
 struct Tagged {
     std::string_view tag;
@@ -50,9 +51,12 @@ void TrackView::place(Entry& entry, const eng::SplinePath& path) {
     entry.stamp = t.changeStamp();
     SeenThing& seen = entry.seen;
     const glm::vec3 p = t.position();
-    // Turning in place (a spinning gem) keeps its place along the path.
-    if (!entry.placed || p != seen.position) seen.along = path.closestDistance(p);
-    entry.placed = true;
+    // Turning or bobbing in place (a gem) keeps its place along the path; a real move finds it anew.
+    if (!entry.placed || glm::distance(p, entry.placedFrom) > kReplaceDistance) {
+        seen.along = path.closestDistance(p);
+        entry.placedFrom = p;
+        entry.placed = true;
+    }
     seen.position = p;
     seen.side = glm::dot(p - path.pointAt(seen.along), rightOf(path.tangentAt(seen.along)));
     const glm::vec3 scale = t.lossyScale();
@@ -67,7 +71,7 @@ void TrackView::rebuild(const eng::Scene& scene, const eng::SplinePath& path) {
             Entry& known = placed_[o];
             // A new object, or a new one where a destroyed one lived.
             if (!known.object || known.seen.kind != tagged.kind) {
-                known = Entry{eng::Ref<eng::SceneObject>(o), 0, false, SeenThing{tagged.kind}};
+                known = Entry{eng::Ref<eng::SceneObject>(o), 0, false, glm::vec3(0.0f), SeenThing{tagged.kind}};
                 place(known, path);
             } else if (known.stamp != o->transform().changeStamp()) {
                 place(known, path);

@@ -49,6 +49,7 @@ private:
         eng::Ref<eng::SceneObject> object;
         std::uint64_t stamp = 0;  // its transform's, when placed
         bool placed = false;
+        glm::vec3 placedFrom{0.0f};  // where it was when its distance along the path was found
         SeenThing seen;
     };
     void rebuild(const eng::Scene& scene, const eng::SplinePath& path);

@@ -176,5 +176,26 @@ TEST_F(TransformTest, MovedListHoldsEachChangedTransformOnceUntilCleared) {
     EXPECT_EQ(scene->movedTransforms(), List{&root->transform()});
 }
 
+TEST_F(TransformTest, PointsMapLikeTheMatricesThroughTurnedAndStretchedParents) {
+    SceneObject* root = scene->spawn("R");
+    SceneObject* mid = scene->spawn("M", root);
+    SceneObject* leaf = scene->spawn("L", mid);
+    root->transform().setLocalPosition({3, -1, 2});
+    root->transform().setLocalEulerAngles({10, 40, 0});
+    root->transform().setLocalScale({2, 1, 0.5f});
+    mid->transform().setLocalPosition({0, 4, 1});
+    mid->transform().setLocalEulerAngles({0, -70, 25});
+    mid->transform().setLocalScale({1, 3, 1});
+    leaf->transform().setLocalPosition({0.5f, 0, -2});
+    leaf->transform().setLocalEulerAngles({5, 5, 5});
+    for (glm::vec3 p : {glm::vec3(0), glm::vec3(1, 2, 3), glm::vec3(-4, 0.5f, 7)}) {
+        const Transform& t = leaf->transform();
+        glm::vec3 viaMatrix(t.localToWorld() * glm::vec4(p, 1.0f));
+        expectNear(t.transformPoint(p), viaMatrix);
+        expectNear(t.inverseTransformPoint(viaMatrix), p);
+    }
+    expectNear(leaf->transform().position(), glm::vec3(leaf->transform().localToWorld()[3]));
+}
+
 }  // namespace
 }  // namespace eng
