@@ -157,7 +157,7 @@ void AutoPlayer::beginFrame(eng::Engine& engine) {
     const int stack = cubes ? static_cast<int>(cubes->childCount()) : 0;
     const glm::vec3 playerPos = player->transform().position();
 
-    s.track.refresh(*scene, path);
+    s.track.refresh(*scene, path, playerPos);
     s.seen.clear();
     s.track.collect(path, here - 2.0f, here + kLookAhead, playerPos, kLookAhead + 2.0f, s.seen);
 

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kRebuildFrames = 15;  // a quarter of a second: nothing appears closer than that
 constexpr float kReplaceDistance = 0.1f;  // half a cube
+constexpr float kNoticeDistance = 15.0f;  // well beyond what the planner looks at
 
 struct Tagged {
     std::string_view tag;
@@ -40,10 +41,10 @@ void TrackView::clear() {
     framesToRebuild_ = 0;
 }
 
-void TrackView::refresh(const eng::Scene& scene, const eng::SplinePath& path) {
+void TrackView::refresh(const eng::Scene& scene, const eng::SplinePath& path, const glm::vec3& centre) {
     if (--framesToRebuild_ > 0) return;
     framesToRebuild_ = kRebuildFrames;
-    rebuild(scene, path);
+    rebuild(scene, path, centre);
 }
 
 void TrackView::place(Entry& entry, const eng::SplinePath& path) {
@@ -64,13 +65,17 @@ void TrackView::place(Entry& entry, const eng::SplinePath& path) {
     seen.depth = isPiece(seen.kind) ? scale.z * 0.5f : 0.1f;
 }
 
-void TrackView::rebuild(const eng::Scene& scene, const eng::SplinePath& path) {
+void TrackView::rebuild(const eng::Scene& scene, const eng::SplinePath& path, const glm::vec3& centre) {
     entries_.clear();
     for (const Tagged& tagged : kTags) {
         for (eng::SceneObject* o : scene.findAllWithTag(tagged.tag)) {
+            auto found = placed_.find(o);
+            // Far things wait until they come near: placing the whole level at once is a long frame.
+            bool isNew = found == placed_.end() || !found->second.object || found->second.seen.kind != tagged.kind;
+            if (isNew && glm::distance(o->transform().position(), centre) > kNoticeDistance) continue;
             Entry& known = placed_[o];
             // A new object, or a new one where a destroyed one lived.
-            if (!known.object || known.seen.kind != tagged.kind) {
+            if (isNew) {
                 known = Entry{eng::Ref<eng::SceneObject>(o), 0, false, glm::vec3(0.0f), SeenThing{tagged.kind}};
                 place(known, path);
             } else if (known.stamp != o->transform().changeStamp()) {

@@ -37,8 +37,9 @@ struct SeenThing {
 
 class TrackView {
 public:
-    // Reads the scene's tagged objects again when due (the first call, then every few frames).
-    void refresh(const eng::Scene& scene, const eng::SplinePath& path);
+    // Reads the scene's tagged objects again when due (the first call, then every few frames),
+    // taking in those within a good distance of `centre`.
+    void refresh(const eng::Scene& scene, const eng::SplinePath& path, const glm::vec3& centre);
     // The things placed within [from, to] along the path and within `reach` of `centre`.
     void collect(const eng::SplinePath& path, float from, float to, const glm::vec3& centre, float reach,
                  std::vector<SeenThing>& out);
@@ -52,7 +53,7 @@ private:
         glm::vec3 placedFrom{0.0f};  // where it was when its distance along the path was found
         SeenThing seen;
     };
-    void rebuild(const eng::Scene& scene, const eng::SplinePath& path);
+    void rebuild(const eng::Scene& scene, const eng::SplinePath& path, const glm::vec3& centre);
     static void place(Entry& entry, const eng::SplinePath& path);
 
     std::vector<Entry> entries_;  // by distance along the path, as of the last rebuild
