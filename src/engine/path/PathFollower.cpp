@@ -43,7 +43,7 @@ void PathFollower::start() {
 
 void PathFollower::update() {
     if (!follow || !path_) return;
-    float length = path_->length();
+    float length = path_->spline().length();
     float next = distance_ + followSpeed * engine().time().deltaTime;
     if ((followSpeed > 0.0f && next >= length) || (followSpeed < 0.0f && next <= 0.0f)) follow = false;
     distance_ = std::clamp(next, 0.0f, length);
@@ -52,9 +52,10 @@ void PathFollower::update() {
 
 void PathFollower::place() {
     if (!path_) return;
-    transform().setPosition(path_->pointAt(distance_));
+    const SplinePath& spline = path_->spline();  // one check of the route for both queries
+    transform().setPosition(spline.pointAt(distance_));
     if (!faceTangent) return;
-    glm::vec3 tangent = path_->tangentAt(distance_);
+    glm::vec3 tangent = spline.tangentAt(distance_);
     const glm::vec3 up{0.0f, 1.0f, 0.0f};
     // Straight up or down has no heading; keep the last one.
     if (glm::length(glm::cross(tangent, up)) < 1e-4f) return;
