@@ -16,7 +16,7 @@ void Animator::awake() { prepare(); }
 void Animator::prepare() const {
     if (prepared_ == controller.get()) return;
     prepared_ = controller.get();
-    binding_.forget();
+    bindings_.clear();
     values_.clear();
     state_ = -1;
     if (!controller) return;
@@ -115,7 +115,8 @@ void Animator::applyCurrent() {
     float elapsed = time_ * std::abs(state.speed);
     float clipTime = state.clip->clipTime(elapsed);
     if (state.speed < 0.0f) clipTime = state.clip->length - clipTime;
-    binding_.apply(*state.clip, object(), clipTime);
+    bindings_.resize(controller->states.size());
+    bindings_[static_cast<std::size_t>(state_)].apply(state.clip, object(), clipTime);
 }
 
 }  // namespace eng

@@ -59,7 +59,7 @@ private:
     mutable float time_ = 0.0f;  // game seconds spent in the current state
     mutable std::vector<bool> values_;  // one per parameter: trigger set, or boolean value
     mutable const AnimatorController* prepared_ = nullptr;
-    mutable ClipBinding binding_;
+    mutable std::vector<ClipBinding> bindings_;  // one per state: leaving a state keeps its targets
 };
 
 }  // namespace eng

@@ -15,13 +15,13 @@ void ClipPlayer::play() {
     if (!clip) return;
     playing_ = true;
     elapsed_ = 0.0f;
-    binding_.apply(*clip, object(), 0.0f);
+    binding_.apply(clip, object(), 0.0f);
 }
 
 void ClipPlayer::update() {
     if (!playing_ || !clip) return;
     elapsed_ += engine().time().deltaTime;
-    binding_.apply(*clip, object(), clip->clipTime(elapsed_));
+    binding_.apply(clip, object(), clip->clipTime(elapsed_));
     if (!clip->loop && elapsed_ >= clip->length) playing_ = false;
 }
 

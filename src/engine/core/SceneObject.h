@@ -41,6 +41,8 @@ public:
     Scene& scene() const { return scene_; }
     Engine& engine() const;
     bool destroyed() const { return destroyed_; }
+    // Its place in the creation order of its scene: a later object has a larger serial.
+    std::uint64_t serial() const { return serial_; }
 
     template <class T, class... Args>
     T* addComponent(Args&&... args) {

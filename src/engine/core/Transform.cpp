@@ -25,10 +25,11 @@ float wrapDegrees(float d) {
 
 glm::quat quatFromEuler(const glm::vec3& degrees) {
     glm::vec3 r = glm::radians(degrees);
-    glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-    return qy * qx * qz;
+    // Most turns are about one axis: the others are no turn, and cost no sine.
+    auto about = [](float angle, const glm::vec3& axis) {
+        return angle == 0.0f ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : glm::angleAxis(angle, axis);
+    };
+    return about(r.y, {0, 1, 0}) * about(r.x, {1, 0, 0}) * about(r.z, {0, 0, 1});
 }
 
 glm::vec3 eulerFromQuat(const glm::quat& q) {

@@ -1,8 +1,10 @@
 // Overlay: screen-space quads drawn after the 3D scene, in the order added. Coordinates are pixels
 // of the render size with the origin at the top left, y down (the UI's convention; the camera's
-// screen points are bottom-left, see Camera.h). The UI fills it each frame; the Renderer draws it.
+// screen points are bottom-left, see Camera.h). The Renderer draws it; the UI leaves a painter
+// that fills it just before, so frames nobody draws cost nothing.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +32,13 @@ struct OverlayQuad {
 
 class Overlay {
 public:
+    using Painter = std::function<void(Overlay&)>;
+    void setPainter(Painter painter) { painter_ = std::move(painter); }
+    // Fills the overlay for the frame about to be drawn (the Renderer calls it).
+    void paint() {
+        if (painter_) painter_(*this);
+    }
+
     void clear() { quads_.clear(); }
     void add(const OverlayQuad& quad) { quads_.push_back(quad); }
     const std::vector<OverlayQuad>& quads() const { return quads_; }
@@ -40,6 +49,7 @@ public:
 
 private:
     std::vector<OverlayQuad> quads_;
+    Painter painter_;
     glm::vec2 size_{720.0f, 1280.0f};
 };
 

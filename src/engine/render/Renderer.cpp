@@ -65,6 +65,7 @@ void Renderer::render(Engine& engine) {
     }
     gpu_->beginFrame(size_, camera ? camera->clearColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     gpu_->drawScene(list_);
+    overlay_.paint();
     gpu_->drawOverlay(overlay_);
     ++framesRendered_;
     if (surface_) {

@@ -10,6 +10,7 @@ namespace eng {
 
 template <class T>
 class FieldTable;
+class UiSystem;
 
 class Canvas : public Component {
 public:
@@ -22,6 +23,13 @@ public:
     // Pixels per canvas unit on a screen of this size: the largest scale at which the whole
     // reference resolution still fits.
     float scaleFor(glm::vec2 screen) const;
+
+    // Signs in with the UI system while active, so layout never searches the scene.
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    UiSystem* ui_ = nullptr;
 };
 
 }  // namespace eng

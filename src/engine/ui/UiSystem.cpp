@@ -22,8 +22,30 @@ Overlay* UiSystem::overlayFor(Engine& engine) const {
 }
 
 const UiTree& UiSystem::layout(const Scene& scene) {
-    tree_.build(scene, screenSize());
+    // Canvases made before this system existed never signed in.
+    if (&scene != gathered_) {
+        canvases_.gather(scene);
+        gathered_ = &scene;
+    }
+    tree_.build(canvases_.drawOrder(), screenSize());
     return tree_;
+}
+
+void UiSystem::paintWhenDrawn(Engine& engine, Overlay& overlay) {
+    if (painted_ == &overlay) return;
+    painted_ = &overlay;
+    overlay.setPainter([self = std::weak_ptr<UiSystem*>(self_), &engine](Overlay& o) {
+        if (auto system = self.lock()) (*system)->paint(engine, o);
+    });
+}
+
+void UiSystem::paint(Engine& engine, Overlay& overlay) {
+    overlay.clear();
+    Scene* scene = engine.activeScene();
+    if (!scene) return;
+    // Afresh: objects destroyed since lateFrame are gone now.
+    layout(*scene);
+    drawUi(tree_, defaultFont_.get(), overlay);
 }
 
 void UiSystem::beginFrame(Engine& engine) {
@@ -85,6 +107,7 @@ void UiSystem::lateFrame(Engine& engine) {
     Scene* scene = engine.activeScene();
     Overlay* overlay = overlayFor(engine);
     if (overlay) screen_ = overlay->size();
+    if (overlay && overlay != overlay_) paintWhenDrawn(engine, *overlay);
     if (!scene) {
         tree_.clear();
         return;
@@ -95,14 +118,16 @@ void UiSystem::lateFrame(Engine& engine) {
         held_ = nullptr;
     }
     layout(*scene);
-    if (overlay) {
-        overlay->clear();
-        drawUi(tree_, defaultFont_.get(), *overlay);
+    if (overlay_) {
+        overlay_->clear();
+        drawUi(tree_, defaultFont_.get(), *overlay_);
     }
 }
 
 void UiSystem::sceneUnloading(Engine&, Scene&) {
     tree_.clear();
+    canvases_.clear();
+    gathered_ = nullptr;
     held_ = nullptr;
     selected_ = nullptr;
 }

@@ -5,8 +5,9 @@
 //   - a press on an active, interactable button (topmost first) selects it and holds it; the
 //     press is consumed unless the button lets it through to the game;
 //   - a release over the held button clicks it; a release elsewhere does nothing.
-// In lateFrame it lays out again and, when it has an overlay, fills it with the UI's quads.
-// Headless, with no renderer, layout and clicks work all the same.
+// In lateFrame it lays out again. The renderer's overlay is painted only when a frame is drawn
+// (laid out afresh then), so headless frames draw nothing; an overlay given with setOverlay is
+// filled every lateFrame. Headless, with no renderer, layout and clicks work all the same.
 #pragma once
 
 #include <memory>
@@ -18,6 +19,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/System.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasList.h"
 #include "engine/ui/UiTree.h"
 
 namespace eng {
@@ -48,7 +50,7 @@ public:
     // What the UI lays out against; an overlay's size wins when there is one.
     void setScreenSize(glm::vec2 size) { screen_ = size; }
     glm::vec2 screenSize() const;
-    // The overlay to fill; without one the system looks for the renderer's.
+    // An overlay to fill every frame; without one the system paints the renderer's.
     void setOverlay(Overlay* overlay) { overlay_ = overlay; }
 
     const std::shared_ptr<const Font>& defaultFont() const { return defaultFont_; }
@@ -58,8 +60,14 @@ public:
     const UiTree& layout(const Scene& scene);
     const UiTree& tree() const { return tree_; }
 
+    // The canvases it lays out; canvases sign themselves in while active.
+    CanvasList& canvases() { return canvases_; }
+
 private:
     Overlay* overlayFor(Engine& engine) const;
+    // Leaves the UI's painter with the renderer's overlay, once per overlay.
+    void paintWhenDrawn(Engine& engine, Overlay& overlay);
+    void paint(Engine& engine, Overlay& overlay);
     void press(Button& button);
     void release(glm::vec2 at);
     void clickButton(Button& button);
@@ -67,6 +75,11 @@ private:
     std::shared_ptr<const Font> defaultFont_;
     glm::vec2 screen_{720.0f, 1280.0f};
     Overlay* overlay_ = nullptr;
+    Overlay* painted_ = nullptr;  // the overlay that has this system's painter
+    // Lets a painter outlive this system harmlessly.
+    std::shared_ptr<UiSystem*> self_ = std::make_shared<UiSystem*>(this);
+    CanvasList canvases_;
+    const Scene* gathered_ = nullptr;  // the scene whose canvases the list holds
     UiTree tree_;
     Ref<SceneObject> selected_;
     Ref<Button> held_;

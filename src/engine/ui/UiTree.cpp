@@ -1,13 +1,13 @@
 // UiTree: the layout pass and the hit test.
 #include "engine/ui/UiTree.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasList.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -22,10 +22,36 @@ T* activeComponent(const SceneObject& object) {
     return c && c->enabled() ? c : nullptr;
 }
 
-bool hasCanvasAbove(const SceneObject& object) {
-    for (const Transform* t = object.transform().parent(); t; t = t->parent())
-        if (t->object().getComponent<Canvas>()) return true;
-    return false;
+// The first of each UI part on an object, found in one pass over its components.
+struct Parts {
+    bool canvas = false;
+    RectLayout* layout = nullptr;
+    UiImage* image = nullptr;
+    Text* text = nullptr;
+    Button* button = nullptr;
+};
+
+template <class T>
+bool take(Component* component, T*& slot) {
+    if (slot) return false;
+    slot = dynamic_cast<T*>(component);
+    return slot != nullptr;
+}
+
+Parts partsOf(const SceneObject& object) {
+    Parts parts;
+    for (const auto& owned : object.components()) {
+        Component* c = owned.get();
+        if (take(c, parts.layout) || take(c, parts.image) || take(c, parts.text) || take(c, parts.button))
+            continue;
+        if (!parts.canvas && dynamic_cast<Canvas*>(c)) parts.canvas = true;
+    }
+    return parts;
+}
+
+template <class T>
+T* ifEnabled(T* component) {
+    return component && component->enabled() ? component : nullptr;
 }
 
 // The child's rectangle. Layout runs with y up; screen rectangles are y down.
@@ -49,12 +75,13 @@ ScreenRect placeRect(const RectLayout& layout, const ScreenRect& parent, float s
 }  // namespace
 
 void UiTree::build(const Scene& scene, glm::vec2 screen) {
+    CanvasList canvases;
+    canvases.gather(scene);
+    build(canvases.drawOrder(), screen);
+}
+
+void UiTree::build(const std::vector<Canvas*>& canvases, glm::vec2 screen) {
     nodes_.clear();
-    std::vector<Canvas*> canvases;
-    for (Canvas* canvas : scene.findComponents<Canvas>())
-        if (canvas->enabled() && !hasCanvasAbove(canvas->object())) canvases.push_back(canvas);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     const ScreenRect whole{{0.0f, 0.0f}, screen};
     for (Canvas* canvas : canvases) visit(canvas->object(), whole, canvas->scaleFor(screen));
 }
@@ -65,10 +92,10 @@ void UiTree::visit(SceneObject& object, const ScreenRect& parentRect, float pare
     node.object = &object;
     node.rect = parentRect;
     node.pixelScale = parentScale;
-    bool isCanvas = object.getComponent<Canvas>() != nullptr;
-    RectLayout* layout = object.getComponent<RectLayout>();
+    const Parts parts = partsOf(object);
+    RectLayout* layout = parts.layout;
     // A canvas covers the screen whatever its own layout says.
-    if (layout && !isCanvas) {
+    if (layout && !parts.canvas) {
         glm::vec3 s = object.transform().localScale();
         node.rect = placeRect(*layout, parentRect, parentScale, {s.x, s.y});
         node.pixelScale = parentScale * std::abs(s.x);
@@ -77,15 +104,14 @@ void UiTree::visit(SceneObject& object, const ScreenRect& parentRect, float pare
         layout->rect_ = node.rect;
         layout->pixelScale_ = node.pixelScale;
     }
-    node.image = activeComponent<UiImage>(object);
-    node.text = activeComponent<Text>(object);
-    node.button = activeComponent<Button>(object);
+    node.image = ifEnabled(parts.image);
+    node.text = ifEnabled(parts.text);
+    node.button = ifEnabled(parts.button);
     nodes_.push_back(node);
-    const ScreenRect rect = node.rect;
-    const float scale = node.pixelScale;
-    // Copied: a child list is not changed by the layout, but stay safe against re-entry.
-    std::vector<Transform*> children = object.transform().children();
-    for (Transform* child : children) visit(child->object(), rect, scale);
+    // By index: layout does not change child lists, and this stays safe if something did.
+    const Transform& transform = object.transform();
+    for (std::size_t i = 0; i < transform.childCount(); ++i)
+        visit(transform.child(i)->object(), node.rect, node.pixelScale);
 }
 
 const UiNode* UiTree::find(const SceneObject& object) const {

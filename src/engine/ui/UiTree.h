@@ -1,6 +1,7 @@
 // UiTree: the UI elements of a scene in drawing order (canvases by sort order, then each canvas
 // depth first), with their rectangles in screen pixels. Inactive objects are left out, with
 // everything below them. Rebuilt by the UI system whenever it needs fresh rectangles.
+// Builds keep their storage: a rebuild of the same UI does not allocate.
 #pragma once
 
 #include <vector>
@@ -29,7 +30,10 @@ struct UiNode {
 
 class UiTree {
 public:
+    // Searches the scene for its canvases.
     void build(const Scene& scene, glm::vec2 screen);
+    // Lays out these canvases, already in drawing order (see CanvasList).
+    void build(const std::vector<Canvas*>& canvases, glm::vec2 screen);
     void clear() { nodes_.clear(); }
 
     const std::vector<UiNode>& nodes() const { return nodes_; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationClip.h"
@@ -222,6 +224,88 @@ TEST(ClipPlayerTest, PlaysOnEnableDrivesChildrenAndColoursAndStopsAtTheEnd) {
     player->play();
     EXPECT_TRUE(player->isPlaying());
     EXPECT_NEAR(picture->transform().localPosition().x, 0.0f, 1e-3f);
+}
+
+
+// The player keeps its targets between frames; each case changes the tree below it mid-run.
+TEST(ClipPlayerTest, FindsItsTargetAgainWhenTheTreeBelowItChanges) {
+    struct Case {
+        const char* label;
+        // Changes the tree; returns the object the clip should drive from now on (or none).
+        std::function<SceneObject*(Scene&, SceneObject& holder, SceneObject& picture)> change;
+        bool oldOneStill;  // whether the first target still follows the clip
+    };
+    const Case cases[] = {
+        {"untouched", [](Scene&, SceneObject&, SceneObject& p) { return &p; }, true},
+        {"destroyed and made again",
+         [](Scene& s, SceneObject& holder, SceneObject& p) {
+             s.destroy(&p);
+             return s.spawn("Picture", &holder);
+         },
+         false},
+        {"moved out from under the player",
+         [](Scene&, SceneObject&, SceneObject& p) {
+             p.transform().setParent(nullptr);
+             return static_cast<SceneObject*>(nullptr);
+         },
+         false},
+        {"renamed, and another takes the name",
+         [](Scene& s, SceneObject& holder, SceneObject& p) {
+             p.setName("Old");
+             return s.spawn("Picture", &holder);
+         },
+         false},
+        {"moved down a level, to a place the path does not name",
+         [](Scene& s, SceneObject& holder, SceneObject& p) {
+             p.transform().setParent(&s.spawn("Frame", &holder)->transform());
+             return static_cast<SceneObject*>(nullptr);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Engine engine;
+        SceneObject* holder = nullptr;
+        SceneObject* picture = nullptr;
+        engine.setSceneBuilder([&](Scene& s) {
+            holder = s.spawn("Holder");
+            picture = s.spawn("Picture", holder);
+            auto* player = holder->addComponent<ClipPlayer>();
+            player->clip = moveClip(1.0f, true, "Picture");
+            player->play();
+        });
+        engine.loadSceneNow("Clip");
+        for (int i = 0; i < 2; ++i) engine.runFrame(0.1f);
+        ASSERT_NEAR(picture->transform().localPosition().x, 2.0f, 1e-3f);
+
+        Ref<SceneObject> first(picture);
+        SceneObject* next = c.change(*engine.activeScene(), *holder, *picture);
+        for (int i = 0; i < 3; ++i) engine.runFrame(0.1f);
+        if (next) {
+            EXPECT_NEAR(next->transform().localPosition().x, 5.0f, 1e-3f);
+        }
+        if (first) {
+            EXPECT_NEAR(first->transform().localPosition().x, c.oldOneStill ? 5.0f : 2.0f, 1e-3f);
+        }
+    }
+}
+
+// A path that names nothing yet is looked for again, so a target made later is driven.
+TEST(ClipPlayerTest, DrivesATargetMadeAfterItStarted) {
+    Engine engine;
+    SceneObject* holder = nullptr;
+    engine.setSceneBuilder([&](Scene& s) {
+        holder = s.spawn("Holder");
+        auto* player = holder->addComponent<ClipPlayer>();
+        player->clip = moveClip(1.0f, true, "Later/Picture");
+        player->play();
+    });
+    engine.loadSceneNow("Clip");
+    engine.runFrame(0.1f);
+    Scene& scene = *engine.activeScene();
+    SceneObject* picture = scene.spawn("Picture", scene.spawn("Later", holder));
+    engine.runFrame(0.1f);
+    EXPECT_NEAR(picture->transform().localPosition().x, 2.0f, 1e-3f);
 }
 
 }  // namespace

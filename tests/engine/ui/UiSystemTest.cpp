@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 #include "engine/input/Pointer.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -203,6 +204,74 @@ TEST_F(UiSystemTest, LateFrameFillsTheOverlayWithLabelsInsideTheirRectangles) {
     label->setActive(false);
     frame();
     EXPECT_TRUE(overlay.quads().empty());
+}
+
+
+TEST_F(UiSystemTest, APressFindsAButtonWhereItWasMovedSinceTheLastFrame) {
+    Button* b = button("Next");
+    frame();
+    b->transform().setLocalPosition({0, 300, 0});  // now centred at (360, 340)
+    tap({360, 640});
+    EXPECT_TRUE(clicks.empty());
+    tap({360, 340});
+    EXPECT_EQ(clicks, std::vector<std::string>{"Next"});
+}
+
+// Canvases sign in and out as they come and go; the order must stay creation, then sort order.
+TEST_F(UiSystemTest, CanvasesKeepTheirDrawingOrderAsTheyComeAndGo) {
+    Scene& scene = ui.scene();
+    auto canvas = [&](const std::string& name, SceneObject* parent = nullptr) {
+        SceneObject* o = scene.spawn(name, parent);
+        return o->addComponent<Canvas>();
+    };
+    Canvas* second = canvas("Second");
+    Canvas* third = canvas("Third");
+    Canvas* inner = canvas("Inner", &second->object());  // laid out within Second
+    auto order = [&] {
+        std::vector<std::string> names;
+        for (const UiNode& n : system.layout(scene).nodes())
+            if (n.object->getComponent<Canvas>()) names.push_back(n.object->name());
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(order(), (Names{"Canvas", "Second", "Inner", "Third"}));
+
+    ui.canvas->setActive(false);
+    EXPECT_EQ(order(), (Names{"Second", "Inner", "Third"}));
+    ui.canvas->setActive(true);
+    EXPECT_EQ(order(), (Names{"Canvas", "Second", "Inner", "Third"})) << "back in creation order";
+
+    third->setEnabled(false);
+    EXPECT_EQ(order(), (Names{"Canvas", "Second", "Inner"}));
+    third->setEnabled(true);
+    third->sortOrder = -1;
+    EXPECT_EQ(order(), (Names{"Third", "Canvas", "Second", "Inner"}));
+
+    inner->object().transform().setParent(nullptr);
+    EXPECT_EQ(order(), (Names{"Third", "Canvas", "Second", "Inner"})) << "a top canvas of its own";
+    scene.destroy(&second->object());
+    EXPECT_EQ(order(), (Names{"Third", "Canvas", "Inner"}));
+    frame();
+    EXPECT_EQ(order(), (Names{"Third", "Canvas", "Inner"}));
+}
+
+// The renderer's overlay is painted when a frame is drawn, from the UI as it is then.
+TEST(UiPaintTest, TheRenderersOverlayShowsTheUiAsItIsWhenAFrameIsDrawn) {
+    testing::UiScene ui;
+    Overlay& overlay = ui.engine.addSystem(std::make_unique<Renderer>()).overlay();
+    ui.engine.addSystem(std::make_unique<UiSystem>(testing::bundledFont()));
+    ui.element("Kept", {100, 100})->addComponent<UiImage>();
+    SceneObject* gone = ui.element("Gone", {100, 100});
+    gone->addComponent<UiImage>();
+    ui.engine.runFrame(kDt);
+    overlay.paint();
+    EXPECT_EQ(overlay.quads().size(), 2u);
+
+    // A delayed destroy comes due at the end of the frame, after the UI's own pass.
+    ui.scene().destroy(gone, kDt / 2);
+    ui.engine.runFrame(kDt);
+    overlay.paint();
+    EXPECT_EQ(overlay.quads().size(), 1u);
 }
 
 }  // namespace
