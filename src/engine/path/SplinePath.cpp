@@ -35,9 +35,9 @@ SplinePath::SplinePath(std::vector<glm::vec3> points, CurveKind kind) {
     for (std::size_t i = 1; i < n; ++i) knots_[i + 1] = knots_[i] + gap(points_[i - 1], points_[i]);
     knots_[n + 1] = knots_[n] + gap(points_[n - 2], points_[n - 1]);
 
-    table_.push_back({0.0f, 0.0});
     double total = 0.0;
     glm::dvec3 previous = evaluate(0.0);
+    table_.push_back({0.0f, 0.0, previous});
     for (std::size_t seg = 0; seg + 1 < n; ++seg) {
         double chord = glm::distance(points_[seg], points_[seg + 1]);
         int count = std::clamp(static_cast<int>(std::ceil(chord * kSamplesPerUnit)), kMinSamples, kMaxSamples);
@@ -46,7 +46,7 @@ SplinePath::SplinePath(std::vector<glm::vec3> points, CurveKind kind) {
             glm::dvec3 p = evaluate(s);
             total += glm::distance(previous, p);
             previous = p;
-            table_.push_back({static_cast<float>(total), s});
+            table_.push_back({static_cast<float>(total), s, p});
         }
     }
     length_ = static_cast<float>(total);
@@ -117,7 +117,7 @@ float SplinePath::closestDistance(const glm::vec3& point) const {
     std::size_t best = 0;
     double bestSq = std::numeric_limits<double>::max();
     for (std::size_t k = 0; k < table_.size(); ++k) {
-        glm::dvec3 d = evaluate(table_[k].s) - target;
+        glm::dvec3 d = table_[k].point - target;
         double sq = glm::dot(d, d);
         if (sq < bestSq) {
             bestSq = sq;

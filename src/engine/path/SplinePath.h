@@ -36,6 +36,7 @@ private:
     struct Sample {
         float distance;  // arc length from the start
         double s;        // curve parameter: segment index plus the fraction within it
+        glm::dvec3 point;  // the curve there, for the nearest-point search
     };
 
     double parameterAt(float distance) const;
