@@ -190,18 +190,18 @@ LevelSnapshot snapshot(eng::Scene& scene, std::vector<Source>& sources) {
             ++level.colliders;
             const eng::Transform& t = o->transform();
             eng::ColliderShape shape = c->shape(glm::abs(t.lossyScale()));
-            btTransform pose = toBt(centreOf(t, c->center), t.rotation());
+            btTransform pose = toBt(centreOf(t, c->center()), t.rotation());
             eng::Rigidbody* rb = c->attachedRigidbody();
-            if (c->isTrigger || !rb) {
+            if (c->isTrigger() || !rb) {
                 // A collider object of its own, as the engine makes for static colliders and triggers.
                 BodyPlan plan;
-                plan.trigger = c->isTrigger;
+                plan.trigger = c->isTrigger();
                 plan.pose = pose;
                 plan.parts.push_back({shape, btTransform::getIdentity()});
                 if (rb) {
                     plan.kind = BodyPlan::Kind::Kinematic;
                     plan.rider = rb->isRiding();
-                    sources.push_back({o, c->center});
+                    sources.push_back({o, c->center()});
                 }
                 level.bodies.push_back(plan);
                 continue;

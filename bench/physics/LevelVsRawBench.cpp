@@ -93,8 +93,8 @@ struct EngineLevel {
             o->setTag(p.trigger ? "Gem" : "Barrier");
             o->transform().setPosition(p.at);
             auto* c = o->addComponent<BoxCollider>();
-            c->size = p.size;
-            c->isTrigger = p.trigger;
+            c->setSize(p.size);
+            c->setTrigger(p.trigger);
             if (p.trigger) o->addComponent<Listener>();
         }
         player = scene.spawn("Player");
@@ -104,8 +104,8 @@ struct EngineLevel {
             SceneObject* o = scene.spawn(man ? "LitteMan" : "Cube", man ? player : cubes);
             o->transform().setLocalPosition({0, kCube * static_cast<float>(k) - (man ? 0.1f : 0.0f), 0});
             auto* c = o->addComponent<BoxCollider>();
-            c->size = man ? glm::vec3(0.2f, 0.4f, 0.2f) : glm::vec3(kCube);
-            if (man) c->center = {0, 0.2f, 0};
+            c->setSize(man ? glm::vec3(0.2f, 0.4f, 0.2f) : glm::vec3(kCube));
+            if (man) c->setCenter({0, 0.2f, 0});
             o->addComponent<Rigidbody>()->settleInParent = true;
             o->addComponent<Listener>();
         }

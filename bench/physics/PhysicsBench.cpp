@@ -47,8 +47,8 @@ struct Level {
         SceneObject* o = scene().spawn(name, parent);
         o->transform().setPosition(at);
         auto* c = o->addComponent<BoxCollider>();
-        c->size = size;
-        c->isTrigger = trigger;
+        c->setSize(size);
+        c->setTrigger(trigger);
         return o;
     }
 
@@ -60,7 +60,7 @@ struct Level {
         for (float z = 4.5f; z < kTrackLength; z += 1.5f) {
             SceneObject* gem = scene().spawn("Gem");
             gem->transform().setPosition({std::fmod(z, 3.0f) - 1.5f, 0.3f, z});
-            gem->addComponent<SphereCollider>()->isTrigger = true;
+            gem->addComponent<SphereCollider>()->setTrigger(true);
             gem->setTag("Gem");
         }
         SceneObject* player = scene().spawn("Player");
@@ -103,8 +103,8 @@ void BM_RagdollFrame(benchmark::State& state) {
             SceneObject* bone = level.scene().spawn("Bone");
             bone->transform().setPosition(glm::vec3(0, 2, 0) + dir * (0.3f * static_cast<float>(part)));
             auto* capsule = bone->addComponent<CapsuleCollider>();
-            capsule->radius = 0.05f;
-            capsule->height = 0.3f;
+            capsule->setRadius(0.05f);
+            capsule->setHeight(0.3f);
             auto* body = bone->addComponent<Rigidbody>();
             body->mass = 0.2f;
             auto* joint = bone->addComponent<CharacterJoint>();

@@ -10,10 +10,15 @@ class FieldTable;
 
 class BoxCollider : public Collider {
 public:
-    glm::vec3 size{1.0f};  // editor field "size": edge lengths before the object's scale
+    // Editor field "size": edge lengths before the object's scale.
+    const glm::vec3& size() const { return size_; }
+    void setSize(const glm::vec3& size);
 
     static void declareFields(FieldTable<BoxCollider>& fields);
     ColliderShape shape(const glm::vec3& scale) const override;
+
+private:
+    glm::vec3 size_{1.0f};
 };
 
 }  // namespace eng

@@ -15,7 +15,21 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-glm::vec3 Collider::worldCenter() const { return transform().transformPoint(center); }
+glm::vec3 Collider::worldCenter() const { return transform().transformPoint(center_); }
+
+void Collider::setTrigger(bool trigger) {
+    trigger_ = trigger;
+    settingsChanged();
+}
+
+void Collider::setCenter(const glm::vec3& center) {
+    center_ = center;
+    settingsChanged();
+}
+
+void Collider::settingsChanged() {
+    if (world_) world_->changed(*this);
+}
 
 void Collider::onEnable() {
     world_ = engine().find<PhysicsWorld>();

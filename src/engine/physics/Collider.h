@@ -5,8 +5,9 @@
 //   still overlap begin anew at the next step.
 // - A collider belongs to the nearest Rigidbody on its object or an ancestor; without one it is
 //   static (it may still be moved by code: the world follows its transform every step).
-// - Fields may change at any time; the world picks up size, centre, trigger flag and the
-//   object's scale at the start of the next step.
+// - Settings change through their setters, which tell the world: it rebuilds the shape at the
+//   start of the next step. Moves and scale changes of the object (or a parent) are seen there
+//   too. A collider nothing changes costs the step nothing.
 // Depends on: core.
 #pragma once
 
@@ -32,8 +33,12 @@ struct ColliderShape {
 
 class Collider : public Component {
 public:
-    bool isTrigger = false;      // editor field "isTrigger": reports overlaps, blocks nothing
-    glm::vec3 center{0.0f};      // editor field "center": in the object's local space
+    // Editor field "isTrigger": reports overlaps, blocks nothing.
+    bool isTrigger() const { return trigger_; }
+    void setTrigger(bool trigger);
+    // Editor field "center": in the object's local space.
+    const glm::vec3& center() const { return center_; }
+    void setCenter(const glm::vec3& center);
 
     // The nearest active Rigidbody on this object or above it; null for a static collider.
     Rigidbody* attachedRigidbody() const;
@@ -45,8 +50,14 @@ public:
     void onEnable() override;
     void onDisable() override;
 
+protected:
+    // Setters of the shape kinds call this: the world rebuilds the collider at its next step.
+    void settingsChanged();
+
 private:
     PhysicsWorld* world_ = nullptr;
+    bool trigger_ = false;
+    glm::vec3 center_{0.0f};
 };
 
 }  // namespace eng

@@ -2,6 +2,9 @@
 #include "engine/physics/PhysicsRegistration.h"
 
 #include <array>
+#include <functional>
+#include <string>
+#include <type_traits>
 #include <utility>
 
 #include "engine/content/ComponentRegistry.h"
@@ -15,10 +18,21 @@ namespace eng {
 
 namespace {
 
+// A setting read through its setter, so that a collider already in the world hears of it.
+template <class C, class Get, class Set>
+void addSetting(FieldTable<C>& f, std::string name, Get get, Set set) {
+    using V = std::remove_cvref_t<std::invoke_result_t<Get, const C&>>;
+    f.add(std::move(name), FieldCodec<V>::kind, [get, set](const nlohmann::json& value, C& self, LoadContext& context) {
+        V v = (self.*get)();
+        FieldCodec<V>::read(value, v, context);
+        (self.*set)(v);
+    });
+}
+
 template <class T>
 void declareColliderFields(FieldTable<T>& f) {
-    f.add("isTrigger", &T::isTrigger);
-    f.add("center", &T::center);
+    addSetting(f, "isTrigger", &Collider::isTrigger, &Collider::setTrigger);
+    addSetting(f, "center", &Collider::center, &Collider::setCenter);
 }
 
 template <class T>
@@ -76,19 +90,19 @@ int rigidbodyConstraintBits(std::string_view name) {
 
 void BoxCollider::declareFields(FieldTable<BoxCollider>& f) {
     declareColliderFields(f);
-    f.add("size", &BoxCollider::size);
+    addSetting(f, "size", &BoxCollider::size, &BoxCollider::setSize);
 }
 
 void SphereCollider::declareFields(FieldTable<SphereCollider>& f) {
     declareColliderFields(f);
-    f.add("radius", &SphereCollider::radius);
+    addSetting(f, "radius", &SphereCollider::radius, &SphereCollider::setRadius);
 }
 
 void CapsuleCollider::declareFields(FieldTable<CapsuleCollider>& f) {
     declareColliderFields(f);
-    f.add("radius", &CapsuleCollider::radius);
-    f.add("height", &CapsuleCollider::height);
-    f.add("direction", &CapsuleCollider::direction);
+    addSetting(f, "radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius);
+    addSetting(f, "height", &CapsuleCollider::height, &CapsuleCollider::setHeight);
+    addSetting(f, "direction", &CapsuleCollider::direction, &CapsuleCollider::setDirection);
 }
 
 void Rigidbody::declareFields(FieldTable<Rigidbody>& f) {

@@ -46,15 +46,7 @@ glm::vec3 velocityOf(const btCollisionObject* object) {
     return owner->kinematic ? toGlm(owner->body->getLinearVelocity()) : owner->velocityBefore;
 }
 
-// One event, held by references so that handlers may destroy anything meanwhile.
-struct Delivery {
-    ContactTracker::Change change;
-    Ref<Collider> a, b;
-    Ref<Rigidbody> bodyA, bodyB;
-    std::vector<ContactPoint> points;  // collision enters only
-    glm::vec3 velocityA{0.0f};
-    glm::vec3 velocityB{0.0f};
-};
+using Delivery = PhysicsWorld::Impl::Delivery;
 
 void receiversOf(Collider& collider, Rigidbody* body, std::vector<Ref<Component>>& found) {
     found.clear();
@@ -157,7 +149,11 @@ void PhysicsWorld::Impl::reportContacts() {
 
     const std::vector<ContactTracker::Event>& events = contacts.endStep();
     if (events.empty()) return;
+    // Taken out while handlers run, so that a step inside one would start on a list of its own.
     std::vector<Delivery> deliveries;
+    std::vector<Ref<Component>> receivers;
+    deliveries.swap(deliveryScratch);
+    receivers.swap(receiverScratch);
     deliveries.reserve(events.size());
     for (const ContactTracker::Event& e : events) {
         ColliderRecord* a = colliderById.at(e.pair.a);
@@ -176,7 +172,6 @@ void PhysicsWorld::Impl::reportContacts() {
         deliveries.push_back(std::move(d));
     }
     // Handlers run from here on: records may come and go, so only the references are used.
-    std::vector<Ref<Component>> receivers;
     for (const Delivery& d : deliveries) {
         Collider* a = d.a.get();
         Collider* b = d.b.get();
@@ -184,6 +179,10 @@ void PhysicsWorld::Impl::reportContacts() {
         deliver(d, *a, d.bodyA.get(), *b, d.bodyB.get(), true, receivers);
         deliver(d, *b, d.bodyB.get(), *a, d.bodyA.get(), false, receivers);
     }
+    deliveries.clear();
+    receivers.clear();
+    deliveryScratch.swap(deliveries);
+    receiverScratch.swap(receivers);
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
@@ -258,12 +257,21 @@ void PhysicsWorld::add(Collider& collider) {
     record->id = impl_->nextId++;
     impl_->colliderIndex[&collider] = record.get();
     impl_->colliderById[record->id] = record.get();
+    impl_->collidersByTransform.add(record->transform, record.get());
+    impl_->queue(*record);
     impl_->colliders.push_back(std::move(record));
 }
 
 void PhysicsWorld::remove(Collider& collider) {
     auto it = impl_->colliderIndex.find(&collider);
     if (it != impl_->colliderIndex.end()) impl_->dropCollider(*it->second);
+}
+
+void PhysicsWorld::changed(Collider& collider) {
+    auto it = impl_->colliderIndex.find(&collider);
+    if (it == impl_->colliderIndex.end()) return;
+    it->second->settingsChanged = true;
+    impl_->queue(*it->second);
 }
 
 void PhysicsWorld::add(Rigidbody& body) {

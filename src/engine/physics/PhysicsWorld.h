@@ -83,6 +83,7 @@ public:
     // Sign-in and sign-out, called by the components themselves; not for game code.
     void add(Collider& collider);
     void remove(Collider& collider);
+    void changed(Collider& collider);  // a setting changed
     void add(Rigidbody& body);
     void remove(Rigidbody& body);
     void add(Joint& joint);

@@ -10,10 +10,14 @@ class FieldTable;
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;  // editor field "radius"
+    float radius() const { return radius_; }  // editor field "radius"
+    void setRadius(float radius);
 
     static void declareFields(FieldTable<SphereCollider>& fields);
     ColliderShape shape(const glm::vec3& scale) const override;
+
+private:
+    float radius_ = 0.5f;
 };
 
 }  // namespace eng

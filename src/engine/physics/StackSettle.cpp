@@ -38,9 +38,13 @@ const SceneObject* rootOf(const SceneObject& object) {
 // The bounds of a body's solid shapes at `pose`, along the axes of `frame`.
 bool spanOf(const BodyRecord& body, const Pose& pose, const glm::quat& frameInverse, glm::vec3& low, glm::vec3& high) {
     bool any = false;
+    const glm::quat identity{1.0f, 0.0f, 0.0f, 0.0f};
     for (const CompoundChild& child : body.children) {
-        glm::quat rotation = frameInverse * (pose.rotation * child.offset.rotation);
-        glm::vec3 centre = frameInverse * (pose.position + pose.rotation * child.offset.position);
+        // A part at the body's origin (a cube) skips the products that would give it back unchanged.
+        const glm::quat& turn = child.offset.rotation;
+        glm::quat rotation = frameInverse * (turn == identity ? pose.rotation : pose.rotation * turn);
+        const glm::vec3& offset = child.offset.position;
+        glm::vec3 centre = frameInverse * (offset == glm::vec3(0.0f) ? pose.position : pose.position + pose.rotation * offset);
         glm::mat3 m = glm::mat3_cast(rotation);
         glm::vec3 half{0.0f};
         const ColliderShape& s = child.shape;
@@ -154,25 +158,33 @@ void PhysicsWorld::Impl::settleRiders(float dt) {
 
     // One column per root, upright in the frame of its first rider's parent, lowest rider first.
     // Ties keep the sign-in order (a stable sort, without its buffer).
-    std::sort(riders.begin(), riders.end(), [](const RiderSpan& x, const RiderSpan& y) {
+    auto bySignIn = [](const RiderSpan& x, const RiderSpan& y) {
         if (x.body->group != y.body->group) return std::less<>()(x.body->group, y.body->group);
         return x.order < y.order;
-    });
+    };
+    // One column, or columns signed in one after the other, are in order already.
+    if (!std::is_sorted(riders.begin(), riders.end(), bySignIn)) std::sort(riders.begin(), riders.end(), bySignIn);
+    glm::quat frameInverse{1.0f, 0.0f, 0.0f, 0.0f};
     for (std::size_t i = 0; i < riders.size(); ++i) {
         RiderSpan& r = riders[i];
-        bool first = i == 0 || riders[i - 1].body->group != r.body->group;
-        r.frame = first ? r.body->rigidbody->transform().parent()->rotation() : riders[i - 1].frame;
-        r.shaped = spanOf(*r.body, currentPose(*r.body), glm::inverse(r.frame), r.low, r.high);
+        if (i == 0 || riders[i - 1].body->group != r.body->group) {
+            r.frame = r.body->rigidbody->transform().parent()->rotation();
+            frameInverse = glm::inverse(r.frame);
+        } else {
+            r.frame = riders[i - 1].frame;
+        }
+        r.shaped = spanOf(*r.body, currentPose(*r.body), frameInverse, r.low, r.high);
         r.order = i;
     }
-    std::sort(riders.begin(), riders.end(), [](const RiderSpan& x, const RiderSpan& y) {
+    auto byHeight = [](const RiderSpan& x, const RiderSpan& y) {
         if (x.body->group != y.body->group) return std::less<>()(x.body->group, y.body->group);
         float mx = x.low.y + x.high.y;
         float my = y.low.y + y.high.y;
         if (mx < my) return true;
         if (my < mx) return false;
         return x.order < y.order;
-    });
+    };
+    if (!std::is_sorted(riders.begin(), riders.end(), byHeight)) std::sort(riders.begin(), riders.end(), byHeight);
 
     std::size_t columnStart = 0;
     for (std::size_t i = 0; i < riders.size(); ++i) {
@@ -219,10 +231,12 @@ void PhysicsWorld::Impl::settleRiders(float dt) {
             drop = std::max(gap, 0.0f);
             speed = support->body->fallSpeed;
         }
+        bool probed = false;  // Bullet holds the probe's pose, not the body's
         if (drop > kLeastMove) {
             btRigidBody& rb = *body.body;
             Pose pose = currentPose(body);
             rb.setWorldTransform(toBt(pose.position - up * drop, pose.rotation));
+            probed = true;
             LiftTest test(rb, up, drop);
             world.contactTest(&rb, test);
             if (test.touched) {
@@ -234,8 +248,10 @@ void PhysicsWorld::Impl::settleRiders(float dt) {
         }
         body.fallSpeed = speed;
         if (drop <= 0.0f) {
-            Pose still = currentPose(body);
-            body.body->setWorldTransform(toBt(still.position, still.rotation));
+            if (probed) {
+                Pose still = currentPose(body);
+                body.body->setWorldTransform(toBt(still.position, still.rotation));
+            }
             continue;
         }
 

@@ -17,6 +17,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TransformRecords.h"
 
 namespace eng {
 
@@ -58,20 +59,19 @@ struct CompoundChild {
 };
 
 struct ColliderRecord {
-    // What the per-step check reads comes first, to keep it to a cache line or two.
     Collider* collider = nullptr;
     const Transform* transform = nullptr;  // the collider's object's, fixed for its life
-    std::uint64_t stampSeen = 0;           // the transform's stamp as last synced
     BodyRecord* body = nullptr;  // the body it belongs to as built; null when static
-    // The body it belongs to, valid while Impl::bodiesVersion equals bodiesSeen and the
-    // transform's stamp equals stampSeen.
+    // The body found for it, valid while Impl::bodiesVersion equals bodiesSeen and the body is
+    // on the collider's own object (nothing can come between).
     BodyRecord* cachedBody = nullptr;
     unsigned bodiesSeen = 0;
     bool trigger = false;
-    bool dirty = true;           // its own object must be rebuilt at the next sync
-    glm::vec3 centerSeen{NAN};
-    glm::vec3 scaleSeen{NAN};  // absolute world scale
+    bool dirty = true;   // its own object must be rebuilt at the next sync
+    bool queued = false;  // in Impl::queued: synced at the next step
+    bool settingsChanged = true;  // a setter ran since the last sync
     ColliderShape built{};
+    glm::vec3 scaleSeen{NAN};  // absolute world scale as built
     std::unique_ptr<btCollisionShape> shape;
     // Static colliders and triggers of a body have an object of their own; solid colliders of a
     // body are children of the body's compound shape instead.
@@ -79,7 +79,8 @@ struct ColliderRecord {
     ContactTracker::Id id = 0;
     int childIndex = -1;
     Pose pushed;  // pose last given to `object`
-    CompoundChild part{};  // what it last gave its body's compound
+    CompoundChild part{};  // what it gives its body's compound
+    ColliderRecord* nextOnTransform = nullptr;  // another collider of the same object
 };
 
 struct BodyRecord {
@@ -88,8 +89,10 @@ struct BodyRecord {
     std::unique_ptr<btCompoundShape> compound;  // null when a single collider is the body's shape
     std::unique_ptr<btRigidBody> body;
     std::vector<CompoundChild> children;  // as built; the index is the compound child index
-    std::vector<CompoundChild> gathered;  // found by this sync
+    std::vector<CompoundChild> gathered;  // scratch of a rebuild
     bool inWorld = false;
+    bool compoundDirty = true;   // one of its parts changed: gathered anew at the next sync
+    bool membersPending = true;  // the colliders below it have not been told of it yet
     bool massDirty = true;
     // Settings as applied to Bullet.
     bool kinematic = false;
@@ -173,6 +176,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<JointRecord>> joints;
     std::unordered_map<const Collider*, ColliderRecord*> colliderIndex;
+    // To find the records from a moved transform down.
+    TransformRecords collidersByTransform;
+    // Records to sync at the next step; the rest are as built.
+    std::vector<ColliderRecord*> queued;
     std::unordered_map<ContactTracker::Id, ColliderRecord*> colliderById;
     std::unordered_map<const Rigidbody*, BodyRecord*> bodyIndex;
     std::unordered_map<const SceneObject*, BodyRecord*> bodyByObject;
@@ -204,6 +211,17 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Touch> touches;
     std::vector<PairSample> pairSamples;
+    // One event, held by references so that handlers may destroy anything meanwhile.
+    struct Delivery {
+        ContactTracker::Change change;
+        Ref<Collider> a, b;
+        Ref<Rigidbody> bodyA, bodyB;
+        std::vector<ContactPoint> points;  // collision enters only
+        glm::vec3 velocityA{0.0f};
+        glm::vec3 velocityB{0.0f};
+    };
+    std::vector<Delivery> deliveryScratch;
+    std::vector<Ref<Component>> receiverScratch;
     // The placement of the parent last asked for, valid within one sync.
     struct {
         const Transform* transform = nullptr;
@@ -216,6 +234,7 @@ struct PhysicsWorld::Impl {
 
     // WorldSync.cpp: bring Bullet up to date with the components and their transforms.
     void sync();
+    void queue(ColliderRecord& record);
     void applyForces();
     void writeBack();
     void dropCollider(ColliderRecord& record);
@@ -234,6 +253,11 @@ struct PhysicsWorld::Impl {
 
 private:
     BodyRecord* nearestBody(const SceneObject& object) const;
+    BodyRecord* bodyFor(ColliderRecord& record);
+    void queueBelow(const Transform& transform);
+    void takeMovedTransforms();
+    void syncQueued();
+    void gatherCompounds();
     void syncCollider(ColliderRecord& record);
     void rebuildOwnObject(ColliderRecord& record, const Pose& pose);
     void syncCompound(BodyRecord& body);

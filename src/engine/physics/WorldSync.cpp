@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Joint.h"
@@ -150,13 +151,16 @@ Pose objectPose(const SceneObject& object) {
 
 Pose colliderPose(const Collider& collider) {
     Placement p = placementOf(collider.transform());
-    return {p.position + p.rotation * (p.scale * collider.center), p.rotation};
+    return {p.position + p.rotation * (p.scale * collider.center()), p.rotation};
 }
 
 PhysicsWorld::Impl::Impl() {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Moved static colliders get their bounds updated one by one; resting ones cost nothing.
     world.setForceUpdateAllAabbs(false);
+    // Moved proxies are paired in one tree-against-tree pass per step, not one query each: a
+    // column's cubes all move every step, and they sit together.
+    broadphase.m_deferedcollide = true;
     world.setGravity(toBt(gravity));
 }
 
@@ -178,15 +182,16 @@ BodyRecord* PhysicsWorld::Impl::nearestBody(const SceneObject& object) const {
 void PhysicsWorld::Impl::sync() {
     // Transforms may have been destroyed and their memory reused since the last sync.
     parentMemo.transform = nullptr;
+    takeMovedTransforms();
     for (auto& b : bodies) {
-        b->gathered.clear();
-        std::uint64_t stamp = b->rigidbody->transform().changeStamp();
-        if (stamp != b->depthStamp) {
-            b->depth = depthOf(b->rigidbody->object());
-            b->depthStamp = stamp;
+        if (b->membersPending) {
+            // The colliders at and below it may belong to it now.
+            queueBelow(b->rigidbody->transform());
+            b->membersPending = false;
         }
     }
-    for (auto& c : colliders) syncCollider(*c);
+    syncQueued();
+    gatherCompounds();
     forgetLeftColumns();
     for (auto& b : bodies) {
         syncCompound(*b);
@@ -214,34 +219,77 @@ void PhysicsWorld::Impl::sync() {
     retiredShapes.clear();
 }
 
+void PhysicsWorld::Impl::queue(ColliderRecord& record) {
+    if (record.queued) return;
+    record.queued = true;
+    queued.push_back(&record);
+}
+
+void PhysicsWorld::Impl::queueBelow(const Transform& transform) {
+    for (ColliderRecord* r = collidersByTransform.find(&transform); r; r = r->nextOnTransform) queue(*r);
+    for (const Transform* child : transform.children()) queueBelow(*child);
+}
+
+void PhysicsWorld::Impl::takeMovedTransforms() {
+    // Every record belongs to the one active scene; without records there is nothing to follow.
+    if (colliders.empty()) return;
+    Scene& scene = colliders.front()->collider->object().scene();
+    for (const Transform* moved : scene.movedTransforms()) queueBelow(*moved);
+    scene.clearMovedTransforms();
+}
+
+void PhysicsWorld::Impl::syncQueued() {
+    if (queued.empty()) return;
+    // In sign-in order, so that Bullet's objects keep the order a full pass would give them.
+    auto bySignIn = [](const ColliderRecord* x, const ColliderRecord* y) { return x->id < y->id; };
+    if (!std::is_sorted(queued.begin(), queued.end(), bySignIn)) std::sort(queued.begin(), queued.end(), bySignIn);
+    for (ColliderRecord* record : queued) {
+        record->queued = false;
+        syncCollider(*record);
+    }
+    queued.clear();
+}
+
+void PhysicsWorld::Impl::gatherCompounds() {
+    bool any = false;
+    for (auto& b : bodies) {
+        if (!b->body || !b->inWorld) b->compoundDirty = true;
+        if (!b->compoundDirty) continue;
+        b->gathered.clear();
+        any = true;
+    }
+    if (!any) return;
+    // Parts in sign-in order, as the compound's child indices have always been.
+    for (auto& c : colliders)
+        if (c->body && c->body->compoundDirty && !c->object) c->body->gathered.push_back(c->part);
+}
+
+BodyRecord* PhysicsWorld::Impl::bodyFor(ColliderRecord& record) {
+    // A body on the collider's own object comes first: only a body coming or going changes it.
+    if (record.bodiesSeen == bodiesVersion && record.cachedBody &&
+        &record.cachedBody->rigidbody->object() == &record.collider->object())
+        return record.cachedBody;
+    record.cachedBody = nearestBody(record.collider->object());
+    record.bodiesSeen = bodiesVersion;
+    return record.cachedBody;
+}
+
 void PhysicsWorld::Impl::syncCollider(ColliderRecord& record) {
     Collider& collider = *record.collider;
-    const Transform& transform = *record.transform;
-    std::uint64_t stamp = transform.changeStamp();
-    bool trigger = collider.isTrigger;
-    // Most of a level never moves: an unchanged stamp and unchanged fields mean nothing to do.
-    if (stamp == record.stampSeen && record.shape && !record.dirty && record.bodiesSeen == bodiesVersion &&
-        record.cachedBody == record.body && trigger == record.trigger && collider.center == record.centerSeen &&
-        (record.object || record.body) && collider.shape(record.scaleSeen) == record.built) {
-        if (!record.object) record.body->gathered.push_back(record.part);
+    BodyRecord* want = bodyFor(record);
+    // A solid part on its body's own object moves with the body (pushPose); only a change of
+    // scale or settings reshapes it. The column's cubes take this path every step.
+    if (want && want == record.body && record.childIndex >= 0 && !record.dirty && !record.settingsChanged &&
+        &want->rigidbody->object() == &collider.object() && glm::abs(record.transform->lossyScale()) == record.scaleSeen)
         return;
-    }
-    BodyRecord* want = nullptr;
-    if (record.bodiesSeen == bodiesVersion &&
-        (stamp == record.stampSeen || (record.cachedBody && &record.cachedBody->rigidbody->object() == &collider.object()))) {
-        // Same bodies, and either the same tree or a body on its own object, which comes first.
-        want = record.cachedBody;
-    } else {
-        want = nearestBody(collider.object());
-        record.bodiesSeen = bodiesVersion;
-        record.cachedBody = want;
-    }
-    record.stampSeen = stamp;
-    record.centerSeen = collider.center;
-    Placement placement = placementFast(transform);
+    record.settingsChanged = false;
+    bool trigger = collider.isTrigger();
+    Placement placement = placementFast(*record.transform);
     record.scaleSeen = glm::abs(placement.scale);
     ColliderShape shape = collider.shape(record.scaleSeen);
-    Pose pose{placement.position + placement.rotation * (placement.scale * collider.center), placement.rotation};
+    Pose pose{placement.position + placement.rotation * (placement.scale * collider.center()), placement.rotation};
+    BodyRecord* before = record.body;
+    bool wasPart = before && record.childIndex >= 0;
 
     if (!record.shape || !(shape == record.built)) {
         // Its own object holds the old shape: it goes first. A compound may hold it until rebuilt.
@@ -252,9 +300,11 @@ void PhysicsWorld::Impl::syncCollider(ColliderRecord& record) {
         if (record.shape) retiredShapes.push_back(std::move(record.shape));
         record.shape = makeShape(shape);
         record.built = shape;
+        if (wasPart) before->compoundDirty = true;
     }
 
     bool ownObject = want == nullptr || trigger;
+    if (wasPart && (ownObject || want != before)) before->compoundDirty = true;
     bool rebuild = !record.object || record.dirty || want != record.body || trigger != record.trigger;
     record.body = want;
     record.trigger = trigger;
@@ -277,8 +327,11 @@ void PhysicsWorld::Impl::syncCollider(ColliderRecord& record) {
     const SceneObject& bodyObject = want->rigidbody->object();
     Pose bodyPose = &bodyObject == &collider.object() ? Pose{placement.position, placement.rotation} : objectPose(bodyObject);
     glm::quat inverse = glm::inverse(bodyPose.rotation);
-    record.part = {&record, shape, {inverse * (pose.position - bodyPose.position), inverse * pose.rotation}};
-    want->gathered.push_back(record.part);
+    CompoundChild part{&record, shape, {inverse * (pose.position - bodyPose.position), inverse * pose.rotation}};
+    if (record.childIndex < 0 || want != before || !(part == record.part)) {
+        record.part = part;
+        want->compoundDirty = true;
+    }
 }
 
 void PhysicsWorld::Impl::rebuildOwnObject(ColliderRecord& record, const Pose& pose) {
@@ -314,6 +367,8 @@ void PhysicsWorld::Impl::removeBodyFromWorld(BodyRecord& body) {
 }
 
 void PhysicsWorld::Impl::syncCompound(BodyRecord& body) {
+    if (!body.compoundDirty) return;
+    body.compoundDirty = false;
     if (body.body && body.inWorld && body.gathered == body.children) return;
     removeBodyFromWorld(body);
     // One collider at the body's origin (a cube, a bone) is the body's shape itself: Bullet
@@ -428,6 +483,11 @@ void PhysicsWorld::Impl::pushPose(BodyRecord& body) {
     btRigidBody& rb = *body.body;
     const Transform& transform = body.rigidbody->transform();
     std::uint64_t stamp = transform.changeStamp();
+    // The stamp changes with the tree too: writeBack orders parents first by this depth.
+    if (stamp != body.depthStamp) {
+        body.depth = depthOf(body.rigidbody->object());
+        body.depthStamp = stamp;
+    }
     // Unmoved since `written` was taken: Bullet already holds that pose (or one within slack).
     if (body.writtenStamp != 0 && stamp == body.writtenStamp) return;
     Placement placement = placementFast(transform);
@@ -599,8 +659,11 @@ void PhysicsWorld::Impl::dropCollider(ColliderRecord& record) {
         // The compound still holds the shape: keep it alive, and make sure the compound is rebuilt
         // even if a new record happens to reuse this one's address.
         record.body->children.clear();
+        record.body->compoundDirty = true;
         retiredShapes.push_back(std::move(record.shape));
     }
+    if (record.queued) std::erase(queued, &record);
+    collidersByTransform.remove(record.transform, &record);
     colliderIndex.erase(record.collider);
     colliderById.erase(record.id);
     std::erase_if(colliders, [&record](const auto& r) { return r.get() == &record; });
@@ -614,6 +677,7 @@ void PhysicsWorld::Impl::dropBody(BodyRecord& body) {
         c->body = nullptr;
         c->childIndex = -1;
         c->dirty = true;
+        queue(*c);
     }
     removeBodyFromWorld(body);
     bodyIndex.erase(body.rigidbody);

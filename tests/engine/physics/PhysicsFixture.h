@@ -61,8 +61,8 @@ protected:
     }
     BoxCollider* box(SceneObject* o, glm::vec3 size = glm::vec3(1.0f), bool trigger = false) {
         auto* c = o->addComponent<BoxCollider>();
-        c->size = size;
-        c->isTrigger = trigger;
+        c->setSize(size);
+        c->setTrigger(trigger);
         return c;
     }
     Rigidbody* body(SceneObject* o, bool kinematic = false) {

@@ -1,4 +1,7 @@
 // Ray queries, joints, and the editor fields of the physics components.
+#include <functional>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "PhysicsFixture.h"
@@ -42,13 +45,57 @@ TEST_F(QueryTest, RayFindsTheNearestColliderMadeThisFrame) {
     EXPECT_EQ(&hit->collider->object(), far);
 }
 
+// A box built and stepped, then changed in one way; the ray along z must see the change.
+struct LiveChange {
+    const char* name;
+    std::function<void(SceneObject& holder, BoxCollider& box)> change;
+    float distance;  // to the face the ray meets; negative: no hit
+    bool bodied;     // the hit names a rigidbody
+};
+
+class LiveChangeTest : public PhysicsTest, public ::testing::WithParamInterface<LiveChange> {};
+
+TEST_P(LiveChangeTest, BuiltColliderFollowsItsSettersAndItsTree) {
+    SceneObject* holder = object("Holder", {0, 0, 0});
+    SceneObject* target = object("Target", {0, 0, 5}, holder);
+    BoxCollider* b = box(target);
+    steps(2);
+    GetParam().change(*holder, *b);
+    steps(1);
+    auto hit = world->raycast({{0, 0, 0}, {0, 0, 1}}, 100.0f, QueryTriggers::Ignore);
+    if (GetParam().distance < 0.0f) {
+        EXPECT_FALSE(hit);
+        return;
+    }
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, GetParam().distance, 1e-3f);
+    EXPECT_EQ(hit->rigidbody != nullptr, GetParam().bodied);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LiveChangeTest,
+    ::testing::Values(
+        LiveChange{"Unchanged", [](SceneObject&, BoxCollider&) {}, 4.5f, false},
+        LiveChange{"ParentMoves", [](SceneObject& h, BoxCollider&) { h.transform().setPosition({0, 0, 2}); }, 6.5f, false},
+        LiveChange{"ParentScales", [](SceneObject& h, BoxCollider&) { h.transform().setLocalScale(glm::vec3(2.0f)); }, 9.0f, false},
+        LiveChange{"Size", [](SceneObject&, BoxCollider& b) { b.setSize({1, 1, 3}); }, 3.5f, false},
+        LiveChange{"Center", [](SceneObject&, BoxCollider& b) { b.setCenter({0, 0, -1}); }, 3.5f, false},
+        LiveChange{"Trigger", [](SceneObject&, BoxCollider& b) { b.setTrigger(true); }, -1.0f, false},
+        LiveChange{"BodyAbove",
+                   [](SceneObject& h, BoxCollider&) {
+                       auto* rb = h.addComponent<Rigidbody>();
+                       rb->isKinematic = true;
+                   },
+                   4.5f, true}),
+    [](const ::testing::TestParamInfo<LiveChange>& change) { return std::string(change.param.name); });
+
 TEST_F(QueryTest, RayNamesTheChildColliderOfABody) {
     SceneObject* balloon = object("Balloon", {0, 0, 0});
     body(balloon, true);
     for (float x : {-1.0f, 1.0f}) {
         SceneObject* part = object(x < 0 ? "Left" : "Right", {x, 0, 0}, balloon);
         auto* s = part->addComponent<SphereCollider>();
-        s->radius = 0.5f;
+        s->setRadius(0.5f);
     }
     auto hit = world->raycast({{1, 0, -5}, {0, 0, 1}});
     ASSERT_TRUE(hit);
@@ -135,8 +182,8 @@ TEST_F(QueryTest, CharacterJointHoldsALimbToItsParentBone) {
     body(hips, true);
     SceneObject* leg = object("Leg", {0, 4.5f, 0}, hips);
     auto* capsule = leg->addComponent<CapsuleCollider>();
-    capsule->radius = 0.1f;
-    capsule->height = 0.6f;
+    capsule->setRadius(0.1f);
+    capsule->setHeight(0.6f);
     body(leg);
     auto* joint = leg->addComponent<CharacterJoint>();
     joint->connectedBody = hips->getComponent<Rigidbody>();
@@ -189,20 +236,20 @@ TEST(PhysicsContent, ConstraintsReadAsBitsNameOrNames) {
 
 TEST(ColliderShapes, ScaleSizesEachKind) {
     BoxCollider box;
-    box.size = {1, 2, 3};
+    box.setSize({1, 2, 3});
     EXPECT_EQ(box.shape({2, -1, 1}).halfExtents, glm::vec3(1, 1, 1.5f));
     SphereCollider sphere;
-    sphere.radius = 0.5f;
+    sphere.setRadius(0.5f);
     EXPECT_FLOAT_EQ(sphere.shape({1, 3, 2}).radius, 1.5f);
     CapsuleCollider capsule;
-    capsule.radius = 0.25f;
-    capsule.height = 2.0f;
-    capsule.direction = 2;
+    capsule.setRadius(0.25f);
+    capsule.setHeight(2.0f);
+    capsule.setDirection(2);
     ColliderShape s = capsule.shape({2, 1, 1});
     EXPECT_FLOAT_EQ(s.radius, 0.5f);
     EXPECT_FLOAT_EQ(s.height, 1.0f);  // 2 long, minus two caps of 0.5
     EXPECT_EQ(s.axis, 2);
-    capsule.height = 0.2f;
+    capsule.setHeight(0.2f);
     EXPECT_FLOAT_EQ(capsule.shape({1, 1, 1}).height, 0.0f);
 }
 

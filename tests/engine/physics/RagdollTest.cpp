@@ -50,13 +50,13 @@ protected:
                 collider = box(bone, s.size);
             } else if (s.kind == 1) {
                 auto* sphere = bone->addComponent<SphereCollider>();
-                sphere->radius = s.size.x;
+                sphere->setRadius(s.size.x);
                 collider = sphere;
             } else {
                 auto* capsule = bone->addComponent<CapsuleCollider>();
-                capsule->radius = s.size.x;
-                capsule->height = s.size.y;
-                capsule->direction = s.kind == 2 ? 1 : 0;
+                capsule->setRadius(s.size.x);
+                capsule->setHeight(s.size.y);
+                capsule->setDirection(s.kind == 2 ? 1 : 0);
                 collider = capsule;
             }
             Rigidbody* b = body(bone, true);

@@ -87,7 +87,7 @@ protected:
         man = scene().spawn("LitteMan", player);
         man->transform().setLocalPosition({0, kCube * static_cast<float>(count) - 0.1f, 0});
         BoxCollider* shape = box(man, {0.2f, 0.4f, 0.2f});
-        shape->center = {0, 0.2f, 0};
+        shape->setCenter({0, 0.2f, 0});
         Rigidbody* b = body(man);
         b->mass = 0.01f;
         b->constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ |

@@ -53,7 +53,7 @@ private:
 inline eng::SceneObject* makeStackCube(eng::Scene& scene, eng::SceneObject* parent) {
     eng::SceneObject* cube = scene.createObject("Cube", parent);
     cube->addComponent<eng::MeshRenderer>();
-    cube->addComponent<eng::BoxCollider>()->size = glm::vec3(0.2f);
+    cube->addComponent<eng::BoxCollider>()->setSize(glm::vec3(0.2f));
     auto* body = cube->addComponent<eng::Rigidbody>();
     body->constraints = eng::RigidbodyConstraints::FreezePositionX | eng::RigidbodyConstraints::FreezePositionZ |
                         eng::RigidbodyConstraints::FreezeRotation;
@@ -100,7 +100,7 @@ public:
         eng::SceneObject* piece = scene().spawn(tag + std::to_string(k));
         piece->setTag(tag);
         piece->transform().setPosition({0.0f, 0.2f * static_cast<float>(k), z});
-        piece->addComponent<eng::BoxCollider>()->size = {1.0f, 0.19f, 0.2f};
+        piece->addComponent<eng::BoxCollider>()->setSize({1.0f, 0.19f, 0.2f});
         return piece;
     }
     std::size_t stackHeight() const { return player->Cubes->transform().childCount(); }
@@ -129,7 +129,7 @@ private:
         eng::SceneObject* ground = scene.createObject("Ground");
         ground->setTag("Ground");
         ground->transform().setPosition({0.0f, -0.6f, 50.0f});
-        ground->addComponent<eng::BoxCollider>()->size = {20.0f, 1.0f, 120.0f};
+        ground->addComponent<eng::BoxCollider>()->setSize({20.0f, 1.0f, 120.0f});
 
         eng::SceneObject* spline = scene.createObject("Spline");
         spline->addComponent<eng::Path>()->points = {{0, 0, 0}, {0, 0, 50}, {0, 0, 100}};
@@ -149,14 +149,14 @@ private:
         cam->addComponent<eng::Camera>();
         eng::SceneObject* rig = scene.createObject("Player", column);
         rig->setTag("Player");
-        rig->addComponent<eng::BoxCollider>()->isTrigger = true;
+        rig->addComponent<eng::BoxCollider>()->setTrigger(true);
         rig->addComponent<eng::Rigidbody>()->isKinematic = true;
         scene.createObject("Holder", rig);
         eng::SceneObject* model = scene.createObject("Model", rig);
         scene.createObject("Mesh", model);
         eng::SceneObject* hipsObject = scene.createObject("Hips", model);
         hipsObject->transform().setLocalPosition({0.0f, 3.0f, 0.0f});
-        hipsObject->addComponent<eng::BoxCollider>()->size = glm::vec3(0.1f);
+        hipsObject->addComponent<eng::BoxCollider>()->setSize(glm::vec3(0.1f));
         hips = hipsObject->addComponent<eng::Rigidbody>();
         hips->mass = 1.0f;
 
@@ -168,8 +168,8 @@ private:
         }
         littleMan = scene.createObject("LitteMan", rig);
         auto* manBox = littleMan->addComponent<eng::BoxCollider>();
-        manBox->size = {0.1f, 0.3f, 0.1f};
-        manBox->center = {0.0f, 0.16f, 0.0f};
+        manBox->setSize({0.1f, 0.3f, 0.1f});
+        manBox->setCenter({0.0f, 0.16f, 0.0f});
         auto* manBody = littleMan->addComponent<eng::Rigidbody>();
         manBody->settleInParent = true;
         manBody->mass = 0.01f;

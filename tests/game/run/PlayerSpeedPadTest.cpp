@@ -11,8 +11,8 @@ eng::SceneObject* speedPad(RunScene& run, float z) {
     pad->setTag("SpeedUp");
     pad->transform().setPosition({0.0f, 0.0f, z});
     auto* box = pad->addComponent<eng::BoxCollider>();
-    box->isTrigger = true;
-    box->size = {1.0f, 0.2f, 0.05f};
+    box->setTrigger(true);
+    box->setSize({1.0f, 0.2f, 0.05f});
     return pad;
 }
 
