@@ -6,7 +6,8 @@
 //   start()      once, before the first update()
 //   fixedUpdate() each physics step; update() each frame. The base versions do nothing and tell
 //                the engine to stop calling them, so a component without them costs no frame time
-//                (an override that calls the base version is dropped the same way)
+//                (an override that calls the base version is dropped the same way; so are the
+//                contact hooks below)
 //   onDisable()  each time it stops being active
 //   onApplicationQuit() when the application quits through its normal path
 //   onDestroy()  when its object is removed
@@ -52,16 +53,28 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() { skipsUpdate_ = true; }
-    virtual void fixedUpdate() { skipsFixedUpdate_ = true; }
+    virtual void update() { lack(kUpdateHook); }
+    virtual void fixedUpdate() { lack(kFixedUpdateHook); }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationQuit() {}
 
-    virtual void onTriggerEnter(Collider& /*other*/) {}
-    virtual void onTriggerStay(Collider& /*other*/) {}
-    virtual void onTriggerExit(Collider& /*other*/) {}
-    virtual void onCollisionEnter(const Collision& /*collision*/) {}
+    virtual void onTriggerEnter(Collider& /*other*/) { lack(kTriggerEnterHook); }
+    virtual void onTriggerStay(Collider& /*other*/) { lack(kTriggerStayHook); }
+    virtual void onTriggerExit(Collider& /*other*/) { lack(kTriggerExitHook); }
+    virtual void onCollisionEnter(const Collision& /*collision*/) { lack(kCollisionEnterHook); }
+
+    // The per-frame and contact hooks. A hook whose base version has run once is known to do
+    // nothing for this component, and callers may skip it from then on.
+    enum Hook : std::uint8_t {
+        kUpdateHook = 1,
+        kFixedUpdateHook = 2,
+        kTriggerEnterHook = 4,
+        kTriggerStayHook = 8,
+        kTriggerExitHook = 16,
+        kCollisionEnterHook = 32,
+    };
+    bool lacks(Hook hook) const { return (lacking_ & hook) != 0; }
 
     // The engine's lists a component can be in (see ComponentList).
     enum ListSlot { kAllComponents, kUpdating, kFixedUpdating, kStartDue, kListSlots };
@@ -74,8 +87,8 @@ private:
     static constexpr std::uint32_t kNotListed = UINT32_MAX;
     SceneObject* object_ = nullptr;
     std::uint32_t listIndex_[kListSlots] = {kNotListed, kNotListed, kNotListed, kNotListed};
-    bool skipsUpdate_ = false;
-    bool skipsFixedUpdate_ = false;
+    void lack(Hook hook) { lacking_ = static_cast<std::uint8_t>(lacking_ | hook); }
+    std::uint8_t lacking_ = 0;  // Hook bits
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

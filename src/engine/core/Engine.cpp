@@ -79,7 +79,7 @@ void Engine::fixedSteps() {
                 if (!c->isActiveAndEnabled()) continue;
             }
             c->fixedUpdate();
-            if (c->skipsFixedUpdate_ && fixedUpdating_[i] == c) fixedUpdating_.remove(*c);
+            if (c->lacks(Component::kFixedUpdateHook) && fixedUpdating_[i] == c) fixedUpdating_.remove(*c);
         }
         for (auto& s : systems_) s->fixedStep(*this, time_.fixedDeltaTime);
         time_.inFixedStep = false;
@@ -96,7 +96,7 @@ void Engine::updateComponents() {
         Component* c = updating_[i];
         if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
         c->update();
-        if (c->skipsUpdate_ && updating_[i] == c) updating_.remove(*c);
+        if (c->lacks(Component::kUpdateHook) && updating_[i] == c) updating_.remove(*c);
     }
 }
 

@@ -48,15 +48,31 @@ glm::vec3 velocityOf(const btCollisionObject* object) {
 
 using Delivery = PhysicsWorld::Impl::Delivery;
 
-void receiversOf(Collider& collider, Rigidbody* body, std::vector<Ref<Component>>& found) {
+Component::Hook hookFor(ContactTracker::Change change) {
+    switch (change) {
+        case ContactTracker::Change::TriggerEnter: return Component::kTriggerEnterHook;
+        case ContactTracker::Change::TriggerStay: return Component::kTriggerStayHook;
+        case ContactTracker::Change::TriggerExit: return Component::kTriggerExitHook;
+        case ContactTracker::Change::CollisionEnter: return Component::kCollisionEnterHook;
+    }
+    return Component::kCollisionEnterHook;
+}
+
+// The components to call, leaving out those known to do nothing with this kind of contact.
+void receiversOf(Collider& collider, Rigidbody* body, Component::Hook hook, std::vector<Ref<Component>>& found) {
     found.clear();
-    for (const auto& c : collider.object().components()) found.emplace_back(c.get());
-    if (body && &body->object() != &collider.object())
-        for (const auto& c : body->object().components()) found.emplace_back(c.get());
+    auto take = [&](const SceneObject& object) {
+        for (const auto& c : object.components())
+            if (!c->lacks(hook)) found.emplace_back(c.get());
+    };
+    take(collider.object());
+    if (body && &body->object() != &collider.object()) take(body->object());
 }
 
 void deliver(const Delivery& d, Collider& self, Rigidbody* selfBody, Collider& other, Rigidbody* otherBody,
              bool selfIsA, std::vector<Ref<Component>>& receivers) {
+    receiversOf(self, selfBody, hookFor(d.change), receivers);
+    if (receivers.empty()) return;
     Collision collision;
     if (d.change == ContactTracker::Change::CollisionEnter) {
         collision.collider = &other;
@@ -70,7 +86,6 @@ void deliver(const Delivery& d, Collider& self, Rigidbody* selfBody, Collider& o
             p.otherCollider = &other;
         }
     }
-    receiversOf(self, selfBody, receivers);
     for (const Ref<Component>& ref : receivers) {
         Component* c = ref.get();
         if (!c || !c->isActiveAndEnabled()) continue;
