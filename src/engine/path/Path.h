@@ -20,8 +20,11 @@ class FieldTable;
 
 class Path : public Component {
 public:
-    std::vector<glm::vec3> points;  // editor field "points"
-    bool localSpace = true;         // editor field "localSpace": false takes the points as world
+    bool localSpace = true;  // editor field "localSpace": false takes the points as world
+
+    // Editor field "points". The route is rebuilt at the next query after a change.
+    const std::vector<glm::vec3>& points() const { return points_; }
+    void setPoints(std::vector<glm::vec3> points);
 
     static void declareFields(FieldTable<Path>& fields);
 
@@ -33,8 +36,8 @@ public:
     float closestDistance(const glm::vec3& worldPoint) const { return spline().closestDistance(worldPoint); }
 
 private:
+    std::vector<glm::vec3> points_;
     mutable SplinePath spline_;
-    mutable std::vector<glm::vec3> builtFrom_;
     mutable glm::mat4 builtWith_{0.0f};
     mutable std::uint64_t builtStamp_ = 0;  // the transform's, when builtWith_ was last checked
     mutable bool builtLocal_ = true;

@@ -8,7 +8,7 @@
 namespace eng {
 
 void Path::declareFields(FieldTable<Path>& f) {
-    f.add("points", &Path::points).required();
+    f.add("points", &Path::points_).required();
     f.add("localSpace", &Path::localSpace);
 }
 

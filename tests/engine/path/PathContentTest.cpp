@@ -41,7 +41,7 @@ TEST(PathContentTest, ScenePathAndFollowerFieldsPlaceTheFollowerWhenItStarts) {
     });
     engine.loadSceneNow("HLevel1");
     ASSERT_EQ(follower->path(), path);
-    EXPECT_EQ(path->points.size(), 3u);
+    EXPECT_EQ(path->points().size(), 3u);
 
     engine.runFrame(0.0f);  // start() puts it at the start distance
     EXPECT_NEAR(follower->distance(), 5.0f, 1e-4f);

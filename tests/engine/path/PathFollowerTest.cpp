@@ -21,7 +21,7 @@ protected:
             SceneObject* spline = s.createObject("Spline");
             if (place) place(*spline);
             path = spline->addComponent<Path>();
-            path->points = points;
+            path->setPoints(points);
             column = s.createObject("Column");
             follower = column->addComponent<PathFollower>();
             s.finishBuilding(*spline);
@@ -103,6 +103,12 @@ TEST_F(PathFollowerTest, PointsAreLocalToThePathObject) {
     path->localSpace = false;
     follower->setDistance(4.0f);
     EXPECT_NEAR(glm::distance(position(), glm::vec3(0, 0, 4)), 0.0f, 1e-3f);
+
+    // New points make a new route, whatever was asked of the old one.
+    path->setPoints({{0, 0, 0}, {0, 3, 0}});
+    EXPECT_NEAR(path->length(), 3.0f, 1e-3f);
+    follower->setDistance(2.0f);
+    EXPECT_NEAR(glm::distance(position(), glm::vec3(0, 2, 0)), 0.0f, 1e-3f);
 }
 
 TEST_F(PathFollowerTest, AssignmentPlacesTheObjectAtTheStartDistance) {

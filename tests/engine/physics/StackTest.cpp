@@ -56,10 +56,12 @@ protected:
     void buildPath() {
         SceneObject* spline = object("Spline", {0, 0, 0});
         path = spline->addComponent<Path>();
+        std::vector<glm::vec3> points;
         for (int i = 0; i <= 48; ++i) {
             float a = glm::pi<float>() * static_cast<float>(i) / 48.0f;
-            path->points.push_back({kRadius - kRadius * std::cos(a), 0.0f, kRadius * std::sin(a)});
+            points.push_back({kRadius - kRadius * std::cos(a), 0.0f, kRadius * std::sin(a)});
         }
+        path->setPoints(std::move(points));
     }
 
     // The game's column: cubes at local heights 0, 0.2, ... and the character on top, the bottom

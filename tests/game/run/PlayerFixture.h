@@ -132,7 +132,7 @@ private:
         ground->addComponent<eng::BoxCollider>()->setSize({20.0f, 1.0f, 120.0f});
 
         eng::SceneObject* spline = scene.createObject("Spline");
-        spline->addComponent<eng::Path>()->points = {{0, 0, 0}, {0, 0, 50}, {0, 0, 100}};
+        spline->addComponent<eng::Path>()->setPoints({{0, 0, 0}, {0, 0, 50}, {0, 0, 100}});
 
         buildRig(scene);
         for (eng::SceneObject* root : scene.roots()) scene.finishBuilding(*root);
