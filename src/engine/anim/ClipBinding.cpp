@@ -119,7 +119,12 @@ void ClipBinding::rotate(Target& target, Transform& t) {
     const bool ours = target.rotated && t.localRotation() == target.rotatedTo;
     glm::vec3 e = ours ? target.rotatedEuler : all ? glm::vec3(0.0f) : t.localEulerAngles();
     if (!target.overwrite(e, 3, 3) && ours) return;
-    t.setLocalEulerAngles(e);
+    // The turn about x and z is kept while those angles stay: a spin about y costs one sine.
+    if (e.x != target.tiltAngles.x || e.z != target.tiltAngles.y) {
+        target.tiltAngles = {e.x, e.z};
+        target.tilt = quatFromEuler({e.x, 0.0f, e.z});
+    }
+    t.setLocalRotation(quatFromEuler({0.0f, e.y, 0.0f}) * target.tilt);
     target.rotated = true;
     target.rotatedEuler = e;
     target.rotatedTo = t.localRotation();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -41,6 +42,8 @@ private:
         bool rotated = false;
         glm::vec3 rotatedEuler{0.0f};
         glm::quat rotatedTo{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec2 tiltAngles{NAN};  // x and z of the last rotation, and their part of it
+        glm::quat tilt{1.0f, 0.0f, 0.0f, 0.0f};
 
         bool any(int first, int count) const;
         // Copies the set channels first.. into v; whether any value differed.
