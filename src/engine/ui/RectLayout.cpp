@@ -1,7 +1,9 @@
 // RectLayout: the anchored position lives in the Transform.
 #include "engine/ui/RectLayout.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 
@@ -13,6 +15,20 @@ glm::vec2 RectLayout::anchoredPosition() const {
 void RectLayout::setAnchoredPosition(glm::vec2 position) {
     glm::vec3 p = transform().localPosition();
     transform().setLocalPosition({position.x, position.y, p.z});
+}
+
+void RectLayout::freshen() const {
+    if (UiSystem* ui = engine().find<UiSystem>()) ui->layOutIfStale();
+}
+
+const ScreenRect& RectLayout::rect() const {
+    freshen();
+    return rect_;
+}
+
+float RectLayout::pixelScale() const {
+    freshen();
+    return pixelScale_;
 }
 
 void RectLayout::stretchToParent() {

@@ -31,12 +31,14 @@ public:
     // Anchors at the parent's corners and no extra size: fills the parent.
     void stretchToParent();
 
-    // The rectangle in screen pixels from the last layout pass, and pixels per layout unit there.
-    const ScreenRect& rect() const { return rect_; }
-    float pixelScale() const { return pixelScale_; }
+    // The rectangle in screen pixels, and pixels per layout unit there: as of the last layout
+    // pass, which runs first if a frame has ended since.
+    const ScreenRect& rect() const;
+    float pixelScale() const;
 
 private:
     friend class UiTree;
+    void freshen() const;
     ScreenRect rect_;
     float pixelScale_ = 1.0f;
 };

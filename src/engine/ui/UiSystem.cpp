@@ -28,6 +28,7 @@ const UiTree& UiSystem::layout(const Scene& scene) {
         gathered_ = &scene;
     }
     tree_.build(canvases_.drawOrder(), screenSize());
+    staleScene_ = nullptr;
     return tree_;
 }
 
@@ -117,15 +118,23 @@ void UiSystem::lateFrame(Engine& engine) {
         held->pressed_ = false;
         held_ = nullptr;
     }
-    layout(*scene);
+    // Laid out when something asks for rectangles (a tap, a painted frame, RectLayout::rect):
+    // most headless frames need none.
+    staleScene_ = scene;
     if (overlay_) {
+        layout(*scene);
         overlay_->clear();
         drawUi(tree_, defaultFont_.get(), *overlay_);
     }
 }
 
+void UiSystem::layOutIfStale() {
+    if (staleScene_) layout(*staleScene_);
+}
+
 void UiSystem::sceneUnloading(Engine&, Scene&) {
     tree_.clear();
+    staleScene_ = nullptr;
     canvases_.clear();
     gathered_ = nullptr;
     held_ = nullptr;

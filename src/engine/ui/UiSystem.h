@@ -59,6 +59,8 @@ public:
     // Lays the scene out now; the tree holds the result until the next pass.
     const UiTree& layout(const Scene& scene);
     const UiTree& tree() const { return tree_; }
+    // Lays out again if a frame has ended since the last pass.
+    void layOutIfStale();
 
     // The canvases it lays out; canvases sign themselves in while active.
     CanvasList& canvases() { return canvases_; }
@@ -75,6 +77,7 @@ private:
     std::shared_ptr<const Font> defaultFont_;
     glm::vec2 screen_{720.0f, 1280.0f};
     Overlay* overlay_ = nullptr;
+    const Scene* staleScene_ = nullptr;  // the scene whose rectangles may be out of date
     Overlay* painted_ = nullptr;  // the overlay that has this system's painter
     // Lets a painter outlive this system harmlessly.
     std::shared_ptr<UiSystem*> self_ = std::make_shared<UiSystem*>(this);

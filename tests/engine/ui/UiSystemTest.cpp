@@ -217,6 +217,18 @@ TEST_F(UiSystemTest, APressFindsAButtonWhereItWasMovedSinceTheLastFrame) {
     EXPECT_EQ(clicks, std::vector<std::string>{"Next"});
 }
 
+TEST_F(UiSystemTest, RectanglesAreFreshAfterEachFrameWithNothingDrawn) {
+    system.setOverlay(nullptr);  // headless: no frame is painted
+    Button* b = button("Gem");
+    frame();
+    const RectLayout& layout = *b->object().getComponent<RectLayout>();
+    EXPECT_EQ(layout.rect().center(), glm::vec2(360, 640));
+    b->transform().setLocalPosition({0, 300, 0});
+    EXPECT_EQ(layout.rect().center(), glm::vec2(360, 640));  // as of the last pass
+    frame();
+    EXPECT_EQ(layout.rect().center(), glm::vec2(360, 340));
+}
+
 // Canvases sign in and out as they come and go; the order must stay creation, then sort order.
 TEST_F(UiSystemTest, CanvasesKeepTheirDrawingOrderAsTheyComeAndGo) {
     Scene& scene = ui.scene();
