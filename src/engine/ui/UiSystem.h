@@ -5,9 +5,10 @@
 //   - a press on an active, interactable button (topmost first) selects it and holds it; the
 //     press is consumed unless the button lets it through to the game;
 //   - a release over the held button clicks it; a release elsewhere does nothing.
-// In lateFrame it lays out again. The renderer's overlay is painted only when a frame is drawn
-// (laid out afresh then), so headless frames draw nothing; an overlay given with setOverlay is
-// filled every lateFrame. Headless, with no renderer, layout and clicks work all the same.
+// Layout runs when rectangles are wanted: a press or release, a painted frame, or a
+// RectLayout::rect() read after a frame has ended. The renderer's overlay is painted only when
+// a frame is drawn, so headless frames lay out and draw nothing; an overlay given with
+// setOverlay is filled every lateFrame. Headless, with no renderer, clicks work all the same.
 #pragma once
 
 #include <memory>
