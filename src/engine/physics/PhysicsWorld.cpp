@@ -46,8 +46,6 @@ glm::vec3 velocityOf(const btCollisionObject* object) {
     return owner->kinematic ? toGlm(owner->body->getLinearVelocity()) : owner->velocityBefore;
 }
 
-using Delivery = PhysicsWorld::Impl::Delivery;
-
 Component::Hook hookFor(ContactTracker::Change change) {
     switch (change) {
         case ContactTracker::Change::TriggerEnter: return Component::kTriggerEnterHook;
@@ -59,36 +57,47 @@ Component::Hook hookFor(ContactTracker::Change change) {
 }
 
 // The components to call, leaving out those known to do nothing with this kind of contact.
-void receiversOf(Collider& collider, Rigidbody* body, Component::Hook hook, std::vector<Ref<Component>>& found) {
+void receiversOf(Collider& collider, Rigidbody* body, Component::Hook hook, std::vector<Component*>& found) {
     found.clear();
     auto take = [&](const SceneObject& object) {
         for (const auto& c : object.components())
-            if (!c->lacks(hook)) found.emplace_back(c.get());
+            if (!c->lacks(hook)) found.push_back(c.get());
     };
     take(collider.object());
     if (body && &body->object() != &collider.object()) take(body->object());
 }
 
-void deliver(const Delivery& d, Collider& self, Rigidbody* selfBody, Collider& other, Rigidbody* otherBody,
-             bool selfIsA, std::vector<Ref<Component>>& receivers) {
+bool usable(const Component* c) { return c && c->alive() && c->isActiveAndEnabled(); }
+
+}  // namespace
+
+void PhysicsWorld::Impl::deliver(const Delivery& d, bool toA, DeliveryScratch& scratch, unsigned unloadsSeen) {
+    Collider& self = toA ? *d.a : *d.b;
+    Collider& other = toA ? *d.b : *d.a;
+    Rigidbody* selfBody = toA ? d.bodyA : d.bodyB;
+    Rigidbody* otherBody = toA ? d.bodyB : d.bodyA;
+    if (selfBody && !selfBody->alive()) selfBody = nullptr;
+    if (otherBody && !otherBody->alive()) otherBody = nullptr;
+    std::vector<Component*>& receivers = scratch.receivers;
     receiversOf(self, selfBody, hookFor(d.change), receivers);
     if (receivers.empty()) return;
-    Collision collision;
+    Collision& collision = scratch.collision;
     if (d.change == ContactTracker::Change::CollisionEnter) {
         collision.collider = &other;
         collision.other = &other.object();
         collision.rigidbody = otherBody;
-        collision.relativeVelocity = selfIsA ? d.velocityA - d.velocityB : d.velocityB - d.velocityA;
-        collision.contacts = d.points;
+        collision.relativeVelocity = toA ? d.velocityA - d.velocityB : d.velocityB - d.velocityA;
+        collision.contacts.assign(scratch.points.begin() + d.begin, scratch.points.begin() + d.end);
         for (ContactPoint& p : collision.contacts) {
-            if (!selfIsA) p.normal = -p.normal;
+            if (!toA) p.normal = -p.normal;
             p.thisCollider = &self;
             p.otherCollider = &other;
         }
     }
-    for (const Ref<Component>& ref : receivers) {
-        Component* c = ref.get();
-        if (!c || !c->isActiveAndEnabled()) continue;
+    for (Component* c : receivers) {
+        // A handler before may have ended the scene, and with it everything listed here.
+        if (unloads != unloadsSeen) return;
+        if (!usable(c)) continue;
         switch (d.change) {
             case ContactTracker::Change::TriggerEnter: c->onTriggerEnter(other); break;
             case ContactTracker::Change::TriggerStay: c->onTriggerStay(other); break;
@@ -98,44 +107,48 @@ void deliver(const Delivery& d, Collider& self, Rigidbody* selfBody, Collider& o
     }
 }
 
-}  // namespace
-
-void PhysicsWorld::Impl::reportContacts() {
-    touches.clear();
-    pairSamples.clear();
+void PhysicsWorld::Impl::gatherTouches() {
+    touchPoints.clear();
+    touchRuns.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        if (m->getNumContacts() == 0) continue;
+        const int count = m->getNumContacts();
+        if (count == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         // Stale points linger in manifolds of pairs that stopped pairing (a joint was added).
         if (!mayPair(o0, o1)) continue;
-        for (int j = 0; j < m->getNumContacts(); ++j) {
+        bool runOpen = false;  // the last run is this manifold's
+        for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             ColliderRecord* c0 = resolve(o0, pt.m_index0);
             ColliderRecord* c1 = resolve(o1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
-            Touch& t = touches.emplace_back();
-            t.key = ContactTracker::pairOf(c0->id, c1->id);
-            bool swapped = t.key.a != c0->id;
-            t.seq = touches.size();
-            t.a = swapped ? c1 : c0;
-            t.b = swapped ? c0 : c1;
-            t.objectA = swapped ? o1 : o0;
-            t.objectB = swapped ? o0 : o1;
+            ContactTracker::Pair key = ContactTracker::pairOf(c0->id, c1->id);
+            bool swapped = key.a != c0->id;
+            if (!runOpen || !(touchRuns.back().key == key)) {
+                auto at = static_cast<std::uint32_t>(touchPoints.size());
+                touchRuns.push_back({key, static_cast<std::uint32_t>(touchRuns.size()), at, at, swapped ? c1 : c0,
+                                     swapped ? c0 : c1, swapped ? o1 : o0, swapped ? o0 : o1});
+                runOpen = true;
+            }
             // Bullet's normal points from body 1 towards body 0.
             glm::vec3 normal = toGlm(pt.m_normalWorldOnB);
-            t.point.point = (toGlm(pt.getPositionWorldOnA()) + toGlm(pt.getPositionWorldOnB())) * 0.5f;
-            t.point.normal = swapped ? -normal : normal;
-            t.point.separation = static_cast<float>(pt.getDistance());
+            glm::vec3 point = (toGlm(pt.getPositionWorldOnA()) + toGlm(pt.getPositionWorldOnB())) * 0.5f;
+            touchPoints.push_back({point, swapped ? -normal : normal, static_cast<float>(pt.getDistance())});
+            touchRuns.back().end = static_cast<std::uint32_t>(touchPoints.size());
         }
     }
     // Grouped by pair, each pair's points in manifold order.
-    auto byPair = [](const Touch& x, const Touch& y) { return x.key < y.key || (x.key == y.key && x.seq < y.seq); };
-    if (!std::is_sorted(touches.begin(), touches.end(), byPair)) std::sort(touches.begin(), touches.end(), byPair);
-    for (std::size_t i = 0; i < touches.size();) {
-        const Touch& first = touches[i];
+    auto byPair = [](const TouchRun& x, const TouchRun& y) { return x.key < y.key || (x.key == y.key && x.seq < y.seq); };
+    if (!std::is_sorted(touchRuns.begin(), touchRuns.end(), byPair)) std::sort(touchRuns.begin(), touchRuns.end(), byPair);
+}
+
+void PhysicsWorld::Impl::samplePairs() {
+    pairSamples.clear();
+    for (std::size_t r = 0; r < touchRuns.size();) {
+        const TouchRun& first = touchRuns[r];
         PairSample& s = pairSamples.emplace_back();
         s.key = first.key;
         s.a = first.a;
@@ -144,15 +157,22 @@ void PhysicsWorld::Impl::reportContacts() {
         s.velocityB = velocityOf(first.objectB);
         s.separation = INFINITY;
         s.closing = -INFINITY;  // the fastest approach along a touching point's normal
-        s.begin = i;
-        for (; i < touches.size() && touches[i].key == s.key; ++i) {
-            const ContactPoint& p = touches[i].point;
-            s.separation = std::min(s.separation, p.separation);
-            if (p.separation <= kEnterSeparation)
-                s.closing = std::max(s.closing, -glm::dot(s.velocityA - s.velocityB, p.normal));
+        s.runBegin = r;
+        for (; r < touchRuns.size() && touchRuns[r].key == s.key; ++r) {
+            for (std::uint32_t i = touchRuns[r].begin; i < touchRuns[r].end; ++i) {
+                const TouchPoint& p = touchPoints[i];
+                s.separation = std::min(s.separation, p.separation);
+                if (p.separation <= kEnterSeparation)
+                    s.closing = std::max(s.closing, -glm::dot(s.velocityA - s.velocityB, p.normal));
+            }
         }
-        s.end = i;
+        s.runEnd = r;
     }
+}
+
+void PhysicsWorld::Impl::reportContacts() {
+    gatherTouches();
+    samplePairs();
     for (const PairSample& s : pairSamples) {
         bool trigger = s.a->trigger || s.b->trigger;
         bool touching = false;
@@ -164,40 +184,45 @@ void PhysicsWorld::Impl::reportContacts() {
 
     const std::vector<ContactTracker::Event>& events = contacts.endStep();
     if (events.empty()) return;
-    // Taken out while handlers run, so that a step inside one would start on a list of its own.
-    std::vector<Delivery> deliveries;
-    std::vector<Ref<Component>> receivers;
-    deliveries.swap(deliveryScratch);
-    receivers.swap(receiverScratch);
-    deliveries.reserve(events.size());
+    // Taken out while handlers run, so that a step inside one would start on lists of its own.
+    DeliveryScratch scratch;
+    std::swap(scratch, deliveryScratch);
+    scratch.deliveries.clear();
+    scratch.points.clear();
     for (const ContactTracker::Event& e : events) {
-        ColliderRecord* a = colliderById.at(e.pair.a);
-        ColliderRecord* b = colliderById.at(e.pair.b);
+        auto found = std::lower_bound(pairSamples.begin(), pairSamples.end(), e.pair,
+                                      [](const PairSample& x, const ContactTracker::Pair& p) { return x.key < p; });
+        bool sampled = found != pairSamples.end() && found->key == e.pair;
+        // Only a pair that went apart has no sample; its records are still signed in.
+        ColliderRecord* a = sampled ? found->a : colliderById.at(e.pair.a);
+        ColliderRecord* b = sampled ? found->b : colliderById.at(e.pair.b);
         Delivery d{e.change, a->collider, b->collider, a->body ? a->body->rigidbody : nullptr,
-                   b->body ? b->body->rigidbody : nullptr, {}, {}, {}};
+                   b->body ? b->body->rigidbody : nullptr, 0, 0, glm::vec3(0.0f), glm::vec3(0.0f)};
         if (e.change == ContactTracker::Change::CollisionEnter) {
-            auto found = std::lower_bound(pairSamples.begin(), pairSamples.end(), e.pair,
-                                          [](const PairSample& x, const ContactTracker::Pair& p) { return x.key < p; });
-            const PairSample& s = *found;
-            for (std::size_t i = s.begin; i < s.end; ++i)
-                if (touches[i].point.separation <= kStaySeparation) d.points.push_back(touches[i].point);
-            d.velocityA = s.velocityA;
-            d.velocityB = s.velocityB;
+            d.begin = static_cast<std::uint32_t>(scratch.points.size());
+            for (std::size_t r = found->runBegin; r < found->runEnd; ++r) {
+                for (std::uint32_t i = touchRuns[r].begin; i < touchRuns[r].end; ++i) {
+                    const TouchPoint& p = touchPoints[i];
+                    if (p.separation <= kStaySeparation) scratch.points.push_back({p.point, p.normal, p.separation});
+                }
+            }
+            d.end = static_cast<std::uint32_t>(scratch.points.size());
+            d.velocityA = found->velocityA;
+            d.velocityB = found->velocityB;
         }
-        deliveries.push_back(std::move(d));
+        scratch.deliveries.push_back(d);
     }
-    // Handlers run from here on: records may come and go, so only the references are used.
-    for (const Delivery& d : deliveries) {
-        Collider* a = d.a.get();
-        Collider* b = d.b.get();
-        if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
-        deliver(d, *a, d.bodyA.get(), *b, d.bodyB.get(), true, receivers);
-        deliver(d, *b, d.bodyB.get(), *a, d.bodyA.get(), false, receivers);
+    // Handlers run from here on: records may come and go, so only the components are used.
+    const unsigned unloadsSeen = unloads;
+    for (const Delivery& d : scratch.deliveries) {
+        if (unloads != unloadsSeen) break;
+        if (!usable(d.a) || !usable(d.b)) continue;
+        // Both sides hear of it, whatever the first one's handlers do to the pair.
+        deliver(d, true, scratch, unloadsSeen);
+        if (unloads != unloadsSeen) break;
+        deliver(d, false, scratch, unloadsSeen);
     }
-    deliveries.clear();
-    receivers.clear();
-    deliveryScratch.swap(deliveries);
-    receiverScratch.swap(receivers);
+    std::swap(scratch, deliveryScratch);
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
@@ -208,7 +233,10 @@ void PhysicsWorld::setGravity(const glm::vec3& gravity) { impl_->gravity = gravi
 
 void PhysicsWorld::fixedStep(Engine& /*engine*/, float dt) { step(dt); }
 
-void PhysicsWorld::sceneUnloading(Engine& /*engine*/, Scene& /*scene*/) { impl_->contacts.clear(); }
+void PhysicsWorld::sceneUnloading(Engine& /*engine*/, Scene& /*scene*/) {
+    impl_->contacts.clear();
+    ++impl_->unloads;
+}
 
 void PhysicsWorld::step(float dt) {
     if (dt <= 0.0f) return;

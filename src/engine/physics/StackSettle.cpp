@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody.h"
@@ -28,6 +29,13 @@ constexpr float kLeastMove = 1e-5f;
 constexpr float kLeastSupportCosine = 0.7f;
 // Apart means farther than this between their bounds.
 constexpr float kApartMargin = 0.01f;
+// A rider resting on a static box is known to stay held while it is carried across the box's
+// top this far inside its edges, no higher over it than it was (within kHeldSlack), and the box
+// is square to the column within about a twentieth of a degree.
+constexpr float kFootprintInset = 0.01f;
+constexpr float kHeldSlack = 1e-6f;
+constexpr float kSquare = 1.0f - 1e-6f;
+constexpr float kDeepest = 1e-3f;
 
 const SceneObject* rootOf(const SceneObject& object) {
     const Transform* t = &object.transform();
@@ -78,8 +86,10 @@ struct LiftTest : btCollisionWorld::ContactResultCallback {
         auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return other != &self && other->hasContactResponse() && mayPair(&self, other);
     }
+    const btCollisionObject* heldBy = nullptr;  // one that alone lifts it by the whole drop
+
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
+                             const btCollisionObjectWrapper* b, int, int) override {
         float distance = static_cast<float>(point.getDistance());
         if (distance >= 0.0f) return 0;
         // Bullet's normal points from the second object towards the first.
@@ -89,9 +99,35 @@ struct LiftTest : btCollisionWorld::ContactResultCallback {
         if (along < kLeastSupportCosine) return 0;  // a wall beside it, or a ceiling
         lift = std::max(lift, std::min(-distance / along, drop));
         touched = true;
+        if (!heldBy && -distance / along >= drop)
+            heldBy = a->getCollisionObject() != &self ? a->getCollisionObject() : b->getCollisionObject();
         return 0;
     }
 };
+
+// Where a rider's bottom stands over the top of a static box, in the column's frame: only for a
+// box square to the frame and under the rider's whole footprint, so that nothing but its top can
+// hold the rider up, and the rider moving across it changes nothing.
+std::optional<float> heightOverBox(const ColliderRecord& ground, const glm::quat& frameInverse, const glm::vec3& low,
+                                   const glm::vec3& high) {
+    const btCollisionObject* object = ground.object.get();
+    if (!object || ground.body || ground.trigger) return std::nullopt;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return std::nullopt;
+    glm::vec3 half = toGlm(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+    const btTransform& t = object->getWorldTransform();
+    glm::mat3 m = glm::mat3_cast(frameInverse * toGlm(t.getRotation()));
+    glm::vec3 extent{0.0f};
+    for (int i = 0; i < 3; ++i) {
+        glm::vec3 axis = glm::abs(m[i]);
+        if (std::max({axis.x, axis.y, axis.z}) < kSquare) return std::nullopt;
+        extent += axis * half[i];
+    }
+    glm::vec3 centre = frameInverse * toGlm(t.getOrigin());
+    if (low.x < centre.x - extent.x + kFootprintInset || high.x > centre.x + extent.x - kFootprintInset) return std::nullopt;
+    if (low.z < centre.z - extent.z + kFootprintInset || high.z > centre.z + extent.z - kFootprintInset) return std::nullopt;
+    return low.y - (centre.y + extent.y);
+}
 
 }  // namespace
 
@@ -101,9 +137,10 @@ void PhysicsWorld::Impl::updateRiding(BodyRecord& body) {
     bool riding = settings.settleInParent && !settings.isKinematic && object.transform().parent() != nullptr;
     settings.riding_ = riding;
     if (riding) {
-        const SceneObject* root = rootOf(object);
+        const SceneObject* root = body.walkedAt == syncs ? body.walkTop : rootOf(object);
         if (body.rider && body.group == root) return;
         body.rider = true;
+        ++settleVersion;
         body.group = root;
         body.leftGroup = nullptr;
         body.leftGroupAlive = nullptr;
@@ -113,6 +150,7 @@ void PhysicsWorld::Impl::updateRiding(BodyRecord& body) {
     }
     if (!body.rider) return;
     body.rider = false;
+    ++settleVersion;
     body.leftGroup = body.group;
     body.leftGroupAlive = const_cast<SceneObject*>(body.group);
     body.group = nullptr;
@@ -154,7 +192,10 @@ void PhysicsWorld::Impl::settleRiders(float dt) {
     riders.clear();
     for (auto& b : bodies)
         if (b->rider && b->inWorld) riders.push_back({b.get(), riders.size()});
-    if (riders.empty()) return;
+    if (riders.empty()) {
+        columnMemos.clear();
+        return;
+    }
 
     // One column per root, upright in the frame of its first rider's parent, lowest rider first.
     // Ties keep the sign-in order (a stable sort, without its buffer).
@@ -164,44 +205,56 @@ void PhysicsWorld::Impl::settleRiders(float dt) {
     };
     // One column, or columns signed in one after the other, are in order already.
     if (!std::is_sorted(riders.begin(), riders.end(), bySignIn)) std::sort(riders.begin(), riders.end(), bySignIn);
-    glm::quat frameInverse{1.0f, 0.0f, 0.0f, 0.0f};
-    for (std::size_t i = 0; i < riders.size(); ++i) {
+    settleMoved = false;
+    for (std::size_t start = 0; start < riders.size();) {
+        std::size_t end = start + 1;
+        while (end < riders.size() && riders[end].body->group == riders[start].body->group) ++end;
+        settleColumn(start, end, dt);
+        start = end;
+    }
+    std::erase_if(columnMemos, [this](const ColumnMemo& m) { return m.seenAt != syncs; });
+}
+
+void PhysicsWorld::Impl::settleColumn(std::size_t start, std::size_t end, float dt) {
+    ColumnMemo& memo = memoFor(riders[start].body->group);
+    glm::quat frame = riders[start].body->rigidbody->transform().parent()->rotation();
+    if (stillSteady(memo, start, end, frame, dt)) return;
+
+    glm::quat frameInverse = glm::inverse(frame);
+    for (std::size_t i = start; i < end; ++i) {
         RiderSpan& r = riders[i];
-        if (i == 0 || riders[i - 1].body->group != r.body->group) {
-            r.frame = r.body->rigidbody->transform().parent()->rotation();
-            frameInverse = glm::inverse(r.frame);
-        } else {
-            r.frame = riders[i - 1].frame;
-        }
-        r.shaped = spanOf(*r.body, currentPose(*r.body), frameInverse, r.low, r.high);
+        r.frame = frame;
+        r.shaped = spanOf(*r.body, poseBeforeSettling(*r.body), frameInverse, r.low, r.high);
         r.order = i;
     }
     auto byHeight = [](const RiderSpan& x, const RiderSpan& y) {
-        if (x.body->group != y.body->group) return std::less<>()(x.body->group, y.body->group);
         float mx = x.low.y + x.high.y;
         float my = y.low.y + y.high.y;
         if (mx < my) return true;
         if (my < mx) return false;
         return x.order < y.order;
     };
-    if (!std::is_sorted(riders.begin(), riders.end(), byHeight)) std::sort(riders.begin(), riders.end(), byHeight);
+    beginMemo(memo, start, end);
+    auto first = riders.begin() + static_cast<std::ptrdiff_t>(start);
+    auto last = riders.begin() + static_cast<std::ptrdiff_t>(end);
+    if (!std::is_sorted(first, last, byHeight)) std::sort(first, last, byHeight);
 
-    std::size_t columnStart = 0;
-    for (std::size_t i = 0; i < riders.size(); ++i) {
+    glm::vec3 up = frame * glm::vec3(0.0f, 1.0f, 0.0f);
+    for (std::size_t i = start; i < end; ++i) {
         RiderSpan& r = riders[i];
-        if (r.body->group != riders[columnStart].body->group) columnStart = i;
-        if (i > columnStart) {
+        if (i > start) {
             // The rider before is settled: the highest top from the column's start up to it.
             RiderSpan& before = riders[i - 1];
             float top = before.shaped ? before.high.y : -INFINITY;
-            before.highestBelow = i - 1 > columnStart ? std::max(riders[i - 2].highestBelow, top) : top;
+            before.highestBelow = i - 1 > start ? std::max(riders[i - 2].highestBelow, top) : top;
         }
         BodyRecord& body = *r.body;
         Rigidbody& settings = *body.rigidbody;
-        glm::vec3 up = r.frame * glm::vec3(0.0f, 1.0f, 0.0f);
         body.fallAxis = -up;
         float pull = settings.useGravity ? glm::dot(gravity, -up) : 0.0f;
         if (!r.shaped || pull <= 0.0f) {
+            // Upside down it would fall once turned back: only the one left without gravity stays.
+            if (r.shaped && settings.useGravity) memo.steady = false;
             body.fallSpeed = 0.0f;
             continue;
         }
@@ -211,7 +264,7 @@ void PhysicsWorld::Impl::settleRiders(float dt) {
         const RiderSpan* support = nullptr;
         float gap = 0.0f;
         float middle = r.low.y + r.high.y;
-        for (std::size_t j = i; j-- > columnStart;) {
+        for (std::size_t j = i; j-- > start;) {
             const RiderSpan& s = riders[j];
             if (support && r.low.y - s.highestBelow > gap) break;
             if (!s.shaped || s.low.y + s.high.y >= middle) continue;
@@ -226,35 +279,33 @@ void PhysicsWorld::Impl::settleRiders(float dt) {
         }
         float speed = body.fallSpeed + pull * dt;
         float drop = speed * dt;
-        if (support && gap <= drop) {
+        bool rests = support && gap <= drop;
+        if (rests) {
             // Lands on it, or rests on it and moves with it: never into it, never up out of it.
             drop = std::max(gap, 0.0f);
             speed = support->body->fallSpeed;
         }
-        bool probed = false;  // Bullet holds the probe's pose, not the body's
         if (drop > kLeastMove) {
-            btRigidBody& rb = *body.body;
-            Pose pose = currentPose(body);
-            rb.setWorldTransform(toBt(pose.position - up * drop, pose.rotation));
-            probed = true;
-            LiftTest test(rb, up, drop);
-            world.contactTest(&rb, test);
-            if (test.touched) {
-                drop -= test.lift;
+            const btCollisionObject* heldBy = nullptr;
+            float lift = liftAt(body, up, drop, heldBy);
+            ColumnMemo::Probe probe{&body, support ? gap : INFINITY};
+            noteHolder(probe, heldBy, frameInverse, r, drop);
+            if (lift >= 0.0f) {
+                drop -= lift;
                 speed = 0.0f;
             }
+            if (drop <= 0.0f && speed == 0.0f) memo.probes.push_back(probe);
+            else memo.steady = false;
         } else {
             drop = 0.0f;
+            if (!rests || speed != 0.0f) memo.steady = false;
+            else memo.widestRest = std::max(memo.widestRest, gap);
         }
         body.fallSpeed = speed;
-        if (drop <= 0.0f) {
-            if (probed) {
-                Pose still = currentPose(body);
-                body.body->setWorldTransform(toBt(still.position, still.rotation));
-            }
-            continue;
-        }
+        if (drop <= 0.0f) continue;
 
+        memo.steady = false;
+        settleMoved = true;
         Transform& transform = settings.transform();
         const Transform& parent = *transform.parent();
         glm::vec3 parentUp = parent.rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
@@ -274,6 +325,111 @@ void PhysicsWorld::Impl::settleRiders(float dt) {
         body.written = moved;
         body.writtenStamp = transform.changeStamp();
     }
+}
+
+ColumnMemo& PhysicsWorld::Impl::memoFor(const SceneObject* group) {
+    auto found = std::find_if(columnMemos.begin(), columnMemos.end(), [group](const ColumnMemo& m) { return m.group == group; });
+    ColumnMemo& memo = found != columnMemos.end() ? *found : columnMemos.emplace_back();
+    memo.group = group;
+    memo.seenAt = syncs;
+    return memo;
+}
+
+void PhysicsWorld::Impl::beginMemo(ColumnMemo& memo, std::size_t start, std::size_t end) {
+    memo.steady = true;
+    memo.bodiesVersion = bodiesVersion;
+    memo.settleVersion = settleVersion;
+    memo.gravity = gravity;
+    memo.widestRest = -INFINITY;
+    memo.riders.clear();
+    memo.probes.clear();
+    memo.above.clear();
+    for (const Transform* t = &riders[start].body->rigidbody->transform(); t; t = t->parent()) memo.above.push_back(t);
+    std::size_t lowestCommon = 0;
+    for (std::size_t i = start; i < end; ++i) {
+        BodyRecord* body = riders[i].body;
+        const Transform& transform = body->rigidbody->transform();
+        memo.riders.push_back({body, body->rigidbody->useGravity});
+        // Only a body the moved walk reaches through its own collider tells how it moved.
+        bool reached = false;
+        for (ColliderRecord* c = collidersByTransform.find(&transform); c && !reached; c = c->nextOnTransform)
+            reached = c->body == body;
+        if (!reached) memo.steady = false;
+        const Transform* t = &transform;
+        auto inChain = [&] { return std::find(memo.above.begin(), memo.above.end(), t); };
+        while (t && inChain() == memo.above.end()) t = t->parent();
+        if (!t) memo.steady = false;
+        else lowestCommon = std::max(lowestCommon, static_cast<std::size_t>(inChain() - memo.above.begin()));
+    }
+    memo.above.erase(memo.above.begin(), memo.above.begin() + static_cast<std::ptrdiff_t>(lowestCommon));
+}
+
+void PhysicsWorld::Impl::noteHolder(ColumnMemo::Probe& probe, const btCollisionObject* heldBy,
+                                    const glm::quat& frameInverse, const RiderSpan& span, float drop) {
+    probe.ground = nullptr;
+    if (!heldBy || heldBy->getUserIndex() != kColliderTag || !span.shaped) return;
+    auto* ground = static_cast<const ColliderRecord*>(heldBy->getUserPointer());
+    std::optional<float> height = heightOverBox(*ground, frameInverse, span.low, span.high);
+    if (!height || *height < -kDeepest) return;
+    probe.ground = ground;
+    probe.height = *height;
+    probe.drop = drop;
+}
+
+bool PhysicsWorld::Impl::stillSteady(ColumnMemo& memo, std::size_t start, std::size_t end, const glm::quat& frame,
+                                     float dt) {
+    // A column at rest that has only been carried since stays at rest, but for what lies below
+    // the riders that stood on something other than a rider: those are tested again.
+    if (!memo.steady || memo.bodiesVersion != bodiesVersion || memo.settleVersion != settleVersion) return false;
+    // A turn of the whole column turns its frame with it: only the pull along its up may differ.
+    if (!(memo.gravity == gravity) || memo.riders.size() != end - start) return false;
+    glm::vec3 up = frame * glm::vec3(0.0f, 1.0f, 0.0f);
+    for (std::size_t i = start; i < end; ++i) {
+        const BodyRecord* body = riders[i].body;
+        const ColumnMemo::Rider& was = memo.riders[i - start];
+        if (body != was.body || body->rigidbody->useGravity != was.useGravity) return false;
+        bool carried = body->walkedAt != syncs ||
+                       std::find(memo.above.begin(), memo.above.end(), body->walkRoot) != memo.above.end();
+        if (!carried) return false;
+    }
+    float pull = glm::dot(gravity, -up);
+    float fall = pull * dt * dt;  // the first step's drop from rest
+    if (memo.widestRest > fall) return false;
+    glm::quat frameInverse = glm::inverse(frame);
+    for (ColumnMemo::Probe& probe : memo.probes) {
+        float drop = probe.gap <= fall ? std::max(probe.gap, 0.0f) : fall;
+        if (drop <= kLeastMove) return false;
+        RiderSpan span{probe.body};
+        span.shaped = spanOf(*probe.body, poseBeforeSettling(*probe.body), frameInverse, span.low, span.high);
+        if (probe.ground && probe.drop == drop) {
+            // Still square over the same static box, no higher than when it last held it.
+            std::optional<float> height = heightOverBox(*probe.ground, frameInverse, span.low, span.high);
+            if (height && *height <= probe.height + kHeldSlack && *height >= -kDeepest) continue;
+        }
+        const btCollisionObject* heldBy = nullptr;
+        float lift = liftAt(*probe.body, up, drop, heldBy);
+        if (lift < 0.0f || drop - lift > 0.0f) return false;
+        noteHolder(probe, heldBy, frameInverse, span, drop);
+    }
+    for (std::size_t i = start; i < end; ++i) riders[i].body->fallAxis = -up;
+    return true;
+}
+
+float PhysicsWorld::Impl::liftAt(BodyRecord& body, const glm::vec3& up, float drop, const btCollisionObject*& heldBy) {
+    // Bullet holds the probe's pose during the test, and the body's own again after it.
+    btRigidBody& rb = *body.body;
+    Pose pose = settleMoved ? currentPose(body) : poseBeforeSettling(body);
+    rb.setWorldTransform(toBt(pose.position - up * drop, pose.rotation));
+    LiftTest test(rb, up, drop);
+    world.contactTest(&rb, test);
+    rb.setWorldTransform(toBt(pose.position, pose.rotation));
+    heldBy = test.heldBy;
+    return test.touched ? test.lift : -1.0f;
+}
+
+Pose PhysicsWorld::Impl::poseBeforeSettling(const BodyRecord& body) const {
+    // This step's sync gave a kinematic body its transform's pose, and nothing has moved since.
+    return body.freshAt == syncs ? body.written : currentPose(body);
 }
 
 void PhysicsWorld::Impl::wakeNear(const btCollisionObject& object) {

@@ -81,6 +81,9 @@ struct ColliderRecord {
     Pose pushed;  // pose last given to `object`
     CompoundChild part{};  // what it gives its body's compound
     ColliderRecord* nextOnTransform = nullptr;  // another collider of the same object
+    // Its transform's placement as composed by the moved walk of sync number `walkedAt`.
+    Placement walked{};
+    unsigned walkedAt = 0;
 };
 
 struct BodyRecord {
@@ -117,6 +120,14 @@ struct BodyRecord {
     Ref<SceneObject> leftGroupAlive;
     bool reinsert = false;   // cached pairs must go: its pairing rules changed
     bool released = false;   // left its column at this sync: the velocity is set anew
+    // Its transform's placement as composed by the moved walk of sync number `walkedAt`.
+    Placement walked{};
+    unsigned walkedAt = 0;
+    // `written` is its transform's pose as of sync number `freshAt` (kinematic bodies only).
+    unsigned freshAt = 0;
+    const Transform* walkRoot = nullptr;  // the lowest moved transform that walk came from
+    int walkRootDepth = 0;
+    const SceneObject* walkTop = nullptr;  // the root of its tree, as that walk found it
 };
 
 struct JointRecord {
@@ -136,6 +147,36 @@ struct RiderSpan {
     glm::vec3 high{0.0f};
     float highestBelow = 0.0f;  // the highest top of its column's shaped riders up to it
     bool shaped = false;
+};
+
+// How a column of riders ended its last settling: while it stays at rest and is only carried,
+// the next settling tests again only the riders that stood on something other than a rider.
+struct ColumnMemo {
+    const SceneObject* group = nullptr;
+    unsigned seenAt = 0;   // the sync it was last settled at
+    bool steady = false;   // every rider ended at rest, not falling
+    unsigned bodiesVersion = 0;
+    unsigned settleVersion = 0;
+    glm::vec3 gravity{0.0f};
+    struct Rider {
+        BodyRecord* body;
+        bool useGravity;
+    };
+    std::vector<Rider> riders;  // in sign-in order
+    // The riders' lowest common ancestor and the transforms above it: a move from one of these
+    // carries the whole column.
+    std::vector<const Transform*> above;
+    float widestRest = 0.0f;  // the widest gap under a rider resting on another
+    struct Probe {
+        BodyRecord* body;
+        float gap;  // to the rider below it, infinite when none
+        // The static box that alone held it up at the last test, how high its bottom stood
+        // over the box's top then, and the drop tested; null when the test must run again.
+        const ColliderRecord* ground = nullptr;
+        float height = 0.0f;
+        float drop = 0.0f;
+    };
+    std::vector<Probe> probes;  // lowest first
 };
 
 // Tags in btCollisionObject::userIndex, saying what userPointer holds.
@@ -172,6 +213,8 @@ struct PhysicsWorld::Impl {
     ContactTracker contacts;
     ContactTracker::Id nextId = 1;
     unsigned bodiesVersion = 1;  // changes whenever a body comes or goes
+    unsigned syncs = 0;          // counts syncs, for the placements the moved walk leaves
+    unsigned settleVersion = 1;  // changes whenever a body's parts or riding change
     std::vector<std::unique_ptr<ColliderRecord>> colliders;  // sign-in order
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<JointRecord>> joints;
@@ -187,16 +230,24 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     // Scratch of settleRiders, writeBack and reportContacts, kept to spare the allocations.
     std::vector<RiderSpan> riders;
+    std::vector<ColumnMemo> columnMemos;
+    bool settleMoved = false;  // a rider moved in this settling: poses below it are stale
     std::vector<BodyRecord*> writeOrder;
-    // One contact point after a step, and what the points of one collider pair add up to.
-    struct Touch {
+    // The contact points after a step in manifold order, each run of them one collider pair's,
+    // and what the points of one pair add up to.
+    struct TouchPoint {
+        glm::vec3 point;
+        glm::vec3 normal;  // towards a
+        float separation;
+    };
+    struct TouchRun {
         ContactTracker::Pair key;
-        std::size_t seq = 0;  // manifold order: a pair's points keep it
-        ColliderRecord* a = nullptr;  // the collider with the smaller id
-        ColliderRecord* b = nullptr;
-        const btCollisionObject* objectA = nullptr;
-        const btCollisionObject* objectB = nullptr;
-        ContactPoint point;  // normal towards a
+        std::uint32_t seq;  // manifold order: a pair's runs keep it
+        std::uint32_t begin, end;  // its points in `touchPoints`
+        ColliderRecord* a;  // the collider with the smaller id
+        ColliderRecord* b;
+        const btCollisionObject* objectA;
+        const btCollisionObject* objectB;
     };
     struct PairSample {
         ContactTracker::Pair key;
@@ -206,22 +257,32 @@ struct PhysicsWorld::Impl {
         float closing = 0.0f;
         glm::vec3 velocityA{0.0f};
         glm::vec3 velocityB{0.0f};
-        std::size_t begin = 0;  // its points in `touches`
-        std::size_t end = 0;
+        std::size_t runBegin = 0;  // its runs in `touchRuns`
+        std::size_t runEnd = 0;
     };
-    std::vector<Touch> touches;
+    std::vector<TouchPoint> touchPoints;
+    std::vector<TouchRun> touchRuns;
     std::vector<PairSample> pairSamples;
-    // One event, held by references so that handlers may destroy anything meanwhile.
+    // One event. Handlers may switch off or destroy anything meanwhile; what they destroy stays
+    // in memory, marked gone, until the frame ends, unless the scene itself goes (`unloads`).
     struct Delivery {
         ContactTracker::Change change;
-        Ref<Collider> a, b;
-        Ref<Rigidbody> bodyA, bodyB;
-        std::vector<ContactPoint> points;  // collision enters only
-        glm::vec3 velocityA{0.0f};
-        glm::vec3 velocityB{0.0f};
+        Collider* a;
+        Collider* b;
+        Rigidbody* bodyA;
+        Rigidbody* bodyB;
+        std::uint32_t begin, end;  // its points in the delivery points, collision enters only
+        glm::vec3 velocityA;
+        glm::vec3 velocityB;
     };
-    std::vector<Delivery> deliveryScratch;
-    std::vector<Ref<Component>> receiverScratch;
+    struct DeliveryScratch {
+        std::vector<Delivery> deliveries;
+        std::vector<ContactPoint> points;
+        std::vector<Component*> receivers;
+        Collision collision;
+    };
+    DeliveryScratch deliveryScratch;
+    unsigned unloads = 0;  // counts the scenes that went
     // The placement of the parent last asked for, valid within one sync.
     struct {
         const Transform* transform = nullptr;
@@ -231,6 +292,8 @@ struct PhysicsWorld::Impl {
     Placement placementFast(const Transform& transform);
     // The body object's pose now: `written` when its transform has not changed since.
     Pose currentPose(const BodyRecord& body) const;
+    // currentPose, spared the stamp walk between a sync and the first move of settleRiders.
+    Pose poseBeforeSettling(const BodyRecord& body) const;
 
     // WorldSync.cpp: bring Bullet up to date with the components and their transforms.
     void sync();
@@ -243,11 +306,22 @@ struct PhysicsWorld::Impl {
 
     // PhysicsWorld.cpp: contacts after a step.
     void reportContacts();
+    void gatherTouches();
+    void samplePairs();
+    void deliver(const Delivery& d, bool toA, DeliveryScratch& scratch, unsigned unloadsSeen);
 
     // StackSettle.cpp: bodies riding their parents.
     void updateRiding(BodyRecord& body);
     void forgetLeftColumns();
     void settleRiders(float dt);
+    void settleColumn(std::size_t start, std::size_t end, float dt);
+    ColumnMemo& memoFor(const SceneObject* group);
+    void beginMemo(ColumnMemo& memo, std::size_t start, std::size_t end);
+    void noteHolder(ColumnMemo::Probe& probe, const btCollisionObject* heldBy, const glm::quat& frameInverse,
+                    const RiderSpan& span, float drop);
+    bool stillSteady(ColumnMemo& memo, std::size_t start, std::size_t end, const glm::quat& frame, float dt);
+    // How far a probe `drop` down along -up must come back up; negative when it touches nothing.
+    float liftAt(BodyRecord& body, const glm::vec3& up, float drop, const btCollisionObject*& heldBy);
     // Wakes the dynamic bodies near `object`, which is about to leave or change.
     void wakeNear(const btCollisionObject& object);
 
@@ -255,6 +329,17 @@ private:
     BodyRecord* nearestBody(const SceneObject& object) const;
     BodyRecord* bodyFor(ColliderRecord& record);
     void queueBelow(const Transform& transform);
+    struct WalkOrigin {
+        const Transform& root;  // the moved transform the walk began at
+        const Transform* top = nullptr;  // the root of its tree, once a body needed it
+        int depth = 0;                   // of `root` in its tree, along with `top`
+        const Transform* parent = nullptr;  // whose placement the last record's siblings share
+        Placement parentPlacement{};
+    };
+    void walkBelow(const Transform& transform, WalkOrigin& origin, int below);
+    bool movesWithBody(ColliderRecord& record, const Placement& placement);
+    Placement placementNow(const ColliderRecord& record);
+    Placement placementNow(const BodyRecord& body);
     void takeMovedTransforms();
     void syncQueued();
     void gatherCompounds();

@@ -182,6 +182,7 @@ BodyRecord* PhysicsWorld::Impl::nearestBody(const SceneObject& object) const {
 void PhysicsWorld::Impl::sync() {
     // Transforms may have been destroyed and their memory reused since the last sync.
     parentMemo.transform = nullptr;
+    ++syncs;
     takeMovedTransforms();
     for (auto& b : bodies) {
         if (b->membersPending) {
@@ -234,8 +235,65 @@ void PhysicsWorld::Impl::takeMovedTransforms() {
     // Every record belongs to the one active scene; without records there is nothing to follow.
     if (colliders.empty()) return;
     Scene& scene = colliders.front()->collider->object().scene();
-    for (const Transform* moved : scene.movedTransforms()) queueBelow(*moved);
+    for (const Transform* moved : scene.movedTransforms()) {
+        WalkOrigin origin{*moved};
+        walkBelow(*moved, origin, 0);
+    }
     scene.clearMovedTransforms();
+}
+
+void PhysicsWorld::Impl::walkBelow(const Transform& transform, WalkOrigin& origin, int below) {
+    // Most moved subtrees hold no records at all: placements and depths are worked out only
+    // where a record is found.
+    ColliderRecord* first = collidersByTransform.find(&transform);
+    Placement placement{};
+    if (first) {
+        // Nothing moves while the walk goes on: siblings share their parent's placement.
+        const Transform* parent = transform.parent();
+        if (!parent) {
+            placement = placementOf(transform);
+        } else {
+            if (parent != origin.parent) {
+                origin.parent = parent;
+                origin.parentPlacement = placementOf(*parent);
+            }
+            // Composed as placementOf does, to the last bit.
+            placement = origin.parentPlacement;
+            placement.position += placement.rotation * (placement.scale * transform.localPosition());
+            placement.rotation = placement.rotation * transform.localRotation();
+            placement.scale *= transform.localScale();
+        }
+    }
+    for (ColliderRecord* r = first; r; r = r->nextOnTransform) {
+        r->walked = placement;
+        r->walkedAt = syncs;
+        if (!movesWithBody(*r, placement)) queue(*r);
+        BodyRecord* body = r->body;
+        if (body && &body->rigidbody->object() == &transform.object()) {
+            if (!origin.top) {
+                origin.top = &origin.root;
+                for (; origin.top->parent(); origin.top = origin.top->parent()) ++origin.depth;
+            }
+            // Of several moved transforms above it, the lowest tells whether it moved in its column.
+            if (body->walkedAt != syncs || origin.depth > body->walkRootDepth) {
+                body->walkRoot = &origin.root;
+                body->walkRootDepth = origin.depth;
+            }
+            body->walked = placement;
+            body->walkedAt = syncs;
+            body->depth = origin.depth + below;
+            body->walkTop = &origin.top->object();
+        }
+    }
+    for (const Transform* child : transform.children()) walkBelow(*child, origin, below + 1);
+}
+
+Placement PhysicsWorld::Impl::placementNow(const ColliderRecord& record) {
+    return record.walkedAt == syncs ? record.walked : placementFast(*record.transform);
+}
+
+Placement PhysicsWorld::Impl::placementNow(const BodyRecord& body) {
+    return body.walkedAt == syncs ? body.walked : placementFast(body.rigidbody->transform());
 }
 
 void PhysicsWorld::Impl::syncQueued() {
@@ -274,17 +332,23 @@ BodyRecord* PhysicsWorld::Impl::bodyFor(ColliderRecord& record) {
     return record.cachedBody;
 }
 
+bool PhysicsWorld::Impl::movesWithBody(ColliderRecord& record, const Placement& placement) {
+    // A solid part on its body's own object moves with the body (pushPose); only a change of
+    // scale or settings reshapes it. The column's cubes take this path every step. The cheap
+    // tests come first: a static collider, which has no body to look for, stops at them.
+    if (!record.body || record.childIndex < 0 || record.dirty || record.settingsChanged) return false;
+    if (glm::abs(placement.scale) != record.scaleSeen) return false;
+    BodyRecord* want = bodyFor(record);
+    return want == record.body && &want->rigidbody->object() == &record.collider->object();
+}
+
 void PhysicsWorld::Impl::syncCollider(ColliderRecord& record) {
     Collider& collider = *record.collider;
     BodyRecord* want = bodyFor(record);
-    // A solid part on its body's own object moves with the body (pushPose); only a change of
-    // scale or settings reshapes it. The column's cubes take this path every step.
-    if (want && want == record.body && record.childIndex >= 0 && !record.dirty && !record.settingsChanged &&
-        &want->rigidbody->object() == &collider.object() && glm::abs(record.transform->lossyScale()) == record.scaleSeen)
-        return;
+    Placement placement = placementNow(record);
+    if (movesWithBody(record, placement)) return;
     record.settingsChanged = false;
     bool trigger = collider.isTrigger();
-    Placement placement = placementFast(*record.transform);
     record.scaleSeen = glm::abs(placement.scale);
     ColliderShape shape = collider.shape(record.scaleSeen);
     Pose pose{placement.position + placement.rotation * (placement.scale * collider.center()), placement.rotation};
@@ -370,6 +434,7 @@ void PhysicsWorld::Impl::syncCompound(BodyRecord& body) {
     if (!body.compoundDirty) return;
     body.compoundDirty = false;
     if (body.body && body.inWorld && body.gathered == body.children) return;
+    ++settleVersion;
     removeBodyFromWorld(body);
     // One collider at the body's origin (a cube, a bone) is the body's shape itself: Bullet
     // sweeps only convex shapes against tunnelling, and a compound is not one.
@@ -482,6 +547,16 @@ void PhysicsWorld::Impl::applySettings(BodyRecord& body) {
 void PhysicsWorld::Impl::pushPose(BodyRecord& body) {
     btRigidBody& rb = *body.body;
     const Transform& transform = body.rigidbody->transform();
+    if (body.kinematic && body.walkedAt == syncs) {
+        // The moved walk found it, with its depth and placement; the stamp stays unknown, so the
+        // first sync after it stops moving pushes it once more and learns the stamp.
+        Pose now{body.walked.position, body.walked.rotation};
+        rb.setWorldTransform(toBt(now.position, now.rotation));
+        body.written = now;
+        body.writtenStamp = 0;
+        body.freshAt = syncs;
+        return;
+    }
     std::uint64_t stamp = transform.changeStamp();
     // The stamp changes with the tree too: writeBack orders parents first by this depth.
     if (stamp != body.depthStamp) {
@@ -489,14 +564,18 @@ void PhysicsWorld::Impl::pushPose(BodyRecord& body) {
         body.depthStamp = stamp;
     }
     // Unmoved since `written` was taken: Bullet already holds that pose (or one within slack).
-    if (body.writtenStamp != 0 && stamp == body.writtenStamp) return;
-    Placement placement = placementFast(transform);
+    if (body.writtenStamp != 0 && stamp == body.writtenStamp) {
+        if (body.kinematic) body.freshAt = syncs;
+        return;
+    }
+    Placement placement = placementNow(body);
     Pose now{placement.position, placement.rotation};
     body.writtenStamp = stamp;
     if (body.kinematic) {
         // Bullet derives the step's velocity from the last pose to this one.
         rb.setWorldTransform(toBt(now.position, now.rotation));
         body.written = now;
+        body.freshAt = syncs;
     } else if (!now.near(body.written)) {
         btTransform t = toBt(now.position, now.rotation);
         rb.setWorldTransform(t);
@@ -648,6 +727,7 @@ void PhysicsWorld::Impl::releaseJoint(JointRecord& record) {
 }
 
 void PhysicsWorld::Impl::dropCollider(ColliderRecord& record) {
+    ++settleVersion;
     contacts.forget(record.id);
     if (record.object) {
         wakeNear(*record.object);

@@ -170,6 +170,22 @@ TEST_F(ContactTest, HandlerMayDestroyTheOtherSideAndLaterEventsOfItAreDropped) {
     EXPECT_EQ(world->stats().colliders, 1u);
 }
 
+// Everything the step's remaining events name went with the scene.
+TEST_F(ContactTest, HandlerThatLoadsASceneEndsTheStepsEvents) {
+    SceneObject* player = object("Player", {0, 0, 0});
+    box(player, glm::vec3(1.0f));
+    body(player, true);
+    probe(player)->onEnter = [this](Collider&) { engine.loadSceneNow("Physics"); };
+    for (float x : {0.2f, -0.2f}) {
+        SceneObject* gem = object("Gem", {x, 0, 0});
+        box(gem, glm::vec3(0.2f), true);
+        probe(gem);
+    }
+    steps(2);
+    EXPECT_EQ(journal, std::vector<std::string>{"Player enter Gem"});
+    EXPECT_EQ(world->stats().colliders, 0u);
+}
+
 TEST_F(ContactTest, EventsOfAStepGoOutTriggersFirstThenCollisionsInSignInOrder) {
     SceneObject* runner = object("Runner", {0, 0, 0});
     box(runner, glm::vec3(1.0f));
