@@ -50,21 +50,29 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
     return {wrapDegrees(d.x), wrapDegrees(d.y), wrapDegrees(d.z)};
 }
 
+// Writing the value already there is no change: readers that skip unchanged transforms (the
+// physics, the moved list) are spared a component that sets the same place every frame.
 void Transform::setLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     touched();
 }
 void Transform::setLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
+    glm::quat n = glm::normalize(q);
+    if (n == localRotation_) return;
+    localRotation_ = n;
     touched();
 }
 void Transform::setLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     touched();
 }
 glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotation_); }
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
-    localRotation_ = quatFromEuler(degrees);
+    glm::quat q = quatFromEuler(degrees);
+    if (q == localRotation_) return;
+    localRotation_ = q;
     touched();
 }
 
@@ -118,14 +126,10 @@ glm::vec3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
-void Transform::setPosition(const glm::vec3& p) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
-    touched();
-}
+void Transform::setPosition(const glm::vec3& p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
 void Transform::setRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-    touched();
+    setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
 glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }

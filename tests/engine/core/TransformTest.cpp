@@ -143,6 +143,15 @@ TEST_F(TransformTest, ChangeStampMovesWithItselfAndAncestorsOnly) {
     root->transform().setPosition({1, 1, 1});
     root->transform().setPosition({2, 1, 1});
     EXPECT_NE(mid->transform().changeStamp(), before);
+    // Writing what is already there is no change either, and lists nothing.
+    scene->clearMovedTransforms();
+    before = t.changeStamp();
+    t.setLocalPosition(t.localPosition());
+    t.setLocalRotation(t.localRotation());
+    t.setLocalScale(t.localScale());
+    t.setPosition(t.position());
+    EXPECT_EQ(t.changeStamp(), before);
+    EXPECT_TRUE(scene->movedTransforms().empty());
     // Sibling order is no placement.
     SceneObject* sibling = scene->spawn("S", root);
     before = sibling->transform().changeStamp();
