@@ -355,8 +355,6 @@ private:
 
 std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& shape);
 Placement placementOf(const Transform& transform);
-// The world pose of a collider's shape: its object's pose moved to the collider's centre.
-Pose colliderPose(const Collider& collider);
 Pose objectPose(const SceneObject& object);
 
 }  // namespace eng

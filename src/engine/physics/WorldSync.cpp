@@ -149,11 +149,6 @@ Pose objectPose(const SceneObject& object) {
     return {p.position, p.rotation};
 }
 
-Pose colliderPose(const Collider& collider) {
-    Placement p = placementOf(collider.transform());
-    return {p.position + p.rotation * (p.scale * collider.center()), p.rotation};
-}
-
 PhysicsWorld::Impl::Impl() {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Moved static colliders get their bounds updated one by one; resting ones cost nothing.
