@@ -67,6 +67,7 @@ void TrackView::place(Entry& entry, const eng::SplinePath& path) {
 
 void TrackView::rebuild(const eng::Scene& scene, const eng::SplinePath& path, const glm::vec3& centre) {
     entries_.clear();
+    std::erase_if(placed_, [](const auto& item) { return !item.second.object; });
     for (const Tagged& tagged : kTags) {
         for (eng::SceneObject* o : scene.findAllWithTag(tagged.tag)) {
             auto found = placed_.find(o);
@@ -81,12 +82,11 @@ void TrackView::rebuild(const eng::Scene& scene, const eng::SplinePath& path, co
             } else if (known.stamp != o->transform().changeStamp()) {
                 place(known, path);
             }
-            entries_.push_back(known);
+            entries_.push_back(&known);
         }
     }
-    std::erase_if(placed_, [](const auto& item) { return !item.second.object; });
     std::stable_sort(entries_.begin(), entries_.end(),
-                     [](const Entry& a, const Entry& b) { return a.seen.along < b.seen.along; });
+                     [](const Entry* a, const Entry* b) { return a->seen.along < b->seen.along; });
 }
 
 void TrackView::collect(const eng::SplinePath& path, float from, float to, const glm::vec3& centre, float reach,
@@ -94,12 +94,13 @@ void TrackView::collect(const eng::SplinePath& path, float from, float to, const
     // Things that moved since the rebuild are placed anew but keep their slot until the next one.
     constexpr float kDrift = 1.0f;
     auto first = std::lower_bound(entries_.begin(), entries_.end(), from - kDrift,
-                                  [](const Entry& e, float along) { return e.seen.along < along; });
-    for (auto it = first; it != entries_.end() && it->seen.along <= to + kDrift; ++it) {
-        eng::SceneObject* o = it->object.get();
+                                  [](const Entry* e, float along) { return e->seen.along < along; });
+    for (auto it = first; it != entries_.end() && (*it)->seen.along <= to + kDrift; ++it) {
+        Entry& entry = **it;
+        eng::SceneObject* o = entry.object.get();
         if (!o || !o->activeInHierarchy()) continue;
-        if (it->stamp != o->transform().changeStamp()) place(*it, path);
-        const SeenThing& seen = it->seen;
+        if (entry.stamp != o->transform().changeStamp()) place(entry, path);
+        const SeenThing& seen = entry.seen;
         if (glm::distance(seen.position, centre) > reach) continue;
         if (seen.along < from || seen.along > to) continue;
         out.push_back(seen);

@@ -56,8 +56,8 @@ private:
     void rebuild(const eng::Scene& scene, const eng::SplinePath& path, const glm::vec3& centre);
     static void place(Entry& entry, const eng::SplinePath& path);
 
-    std::vector<Entry> entries_;  // by distance along the path, as of the last rebuild
     std::unordered_map<const eng::SceneObject*, Entry> placed_;  // kept across rebuilds
+    std::vector<Entry*> entries_;  // into placed_, by distance along the path as of the last rebuild
     int framesToRebuild_ = 0;
 };
 
