@@ -162,30 +162,24 @@ void Scene::retag(SceneObject& object, const std::string& oldTag) {
     list.insert(later, &object);
 }
 
-SceneObject* Scene::findWithTag(std::string_view tag) const {
-    if (tag == kUntagged) {
-        for (SceneObject* o : objects_)
-            if (usable(o) && o->tag() == tag) return o;
-        return nullptr;
-    }
+// Untagged objects are not indexed: they are looked for among all.
+const std::vector<SceneObject*>& Scene::withTagOrUntagged(std::string_view tag) const {
+    static const std::vector<SceneObject*> none;
+    if (tag == kUntagged) return objects_;
     auto it = tagged_.find(tag);
-    if (it == tagged_.end()) return nullptr;
-    for (SceneObject* o : it->second)
-        if (usable(o)) return o;
+    return it == tagged_.end() ? none : it->second;
+}
+
+SceneObject* Scene::findWithTag(std::string_view tag) const {
+    for (SceneObject* o : withTagOrUntagged(tag))
+        if (usable(o) && o->tag() == tag) return o;
     return nullptr;
 }
 
 std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> found;
-    if (tag == kUntagged) {
-        for (SceneObject* o : objects_)
-            if (usable(o) && o->tag() == tag) found.push_back(o);
-        return found;
-    }
-    auto it = tagged_.find(tag);
-    if (it == tagged_.end()) return found;
-    for (SceneObject* o : it->second)
-        if (usable(o)) found.push_back(o);
+    for (SceneObject* o : withTagOrUntagged(tag))
+        if (usable(o) && o->tag() == tag) found.push_back(o);
     return found;
 }
 

@@ -81,6 +81,8 @@ private:
     void noteMoved(Transform& transform) { moved_.push_back(&transform); }
     // Moves the object from the list of its old tag to that of its new one.
     void retag(SceneObject& object, const std::string& oldTag);
+    // The objects that may carry `tag`: its list, or every object for "Untagged".
+    const std::vector<SceneObject*>& withTagOrUntagged(std::string_view tag) const;
     // A component leaving play: its last hooks run now, its memory goes at the end of the frame.
     void endComponent(Component& component);
     void retire(std::unique_ptr<Component> component);
