@@ -191,6 +191,12 @@ const void* byteOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);  // GL takes buffer offsets as pointers
 }
 
+// A vertex attribute of `count` floats, `offset` bytes into each vertex of `stride` bytes.
+void floatAttribute(GLuint index, GLint count, std::size_t stride, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), byteOffset(offset));
+}
+
 struct GpuMesh {
     std::weak_ptr<const Mesh> source;
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -254,9 +260,7 @@ struct GlBackend::State {
     void pointInstances(std::size_t offset) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         for (GLuint c = 0; c < 4; ++c) {
-            glEnableVertexAttribArray(4 + c);
-            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                                  byteOffset(offset + c * sizeof(glm::vec4)));
+            floatAttribute(4 + c, 4, sizeof(glm::mat4), offset + c * sizeof(glm::vec4));
             glVertexAttribDivisor(4 + c, 1);
         }
     }
@@ -274,15 +278,9 @@ struct GlBackend::State {
         const auto& v = source->vertices();
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(),
                      GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              byteOffset(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              byteOffset(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              byteOffset(offsetof(MeshVertex, uv)));
+        floatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+        floatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+        floatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
         glDisableVertexAttribArray(3);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
         const auto& i = source->indices();
@@ -450,35 +448,19 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, std::string& error) {
     glGenBuffers(1, &s.dynamicBuffer);
     glBindVertexArray(s.dynamicVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.dynamicBuffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
-                          byteOffset(offsetof(DynamicVertex, position)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
-                          byteOffset(offsetof(DynamicVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
-                          byteOffset(offsetof(DynamicVertex, color)));
+    floatAttribute(0, 3, sizeof(DynamicVertex), offsetof(DynamicVertex, position));
+    floatAttribute(2, 2, sizeof(DynamicVertex), offsetof(DynamicVertex, uv));
+    floatAttribute(3, 4, sizeof(DynamicVertex), offsetof(DynamicVertex, color));
 
     glGenVertexArrays(1, &s.overlayVao);
     glGenBuffers(1, &s.overlayBuffer);
     glBindVertexArray(s.overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.overlayBuffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
-                          byteOffset(offsetof(OverlayVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
-                          byteOffset(offsetof(OverlayVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
-                          byteOffset(offsetof(OverlayVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
-                          byteOffset(offsetof(OverlayVertex, clip)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
-                          byteOffset(offsetof(OverlayVertex, mode)));
+    floatAttribute(0, 2, sizeof(OverlayVertex), offsetof(OverlayVertex, position));
+    floatAttribute(1, 2, sizeof(OverlayVertex), offsetof(OverlayVertex, uv));
+    floatAttribute(2, 4, sizeof(OverlayVertex), offsetof(OverlayVertex, color));
+    floatAttribute(3, 4, sizeof(OverlayVertex), offsetof(OverlayVertex, clip));
+    floatAttribute(4, 1, sizeof(OverlayVertex), offsetof(OverlayVertex, mode));
     glBindVertexArray(0);
     return backend;
 }
