@@ -28,6 +28,10 @@ def shade(c, k):
     return tuple(x * k for x in c)
 
 
+def picture(size, pixel):
+    return [[pixel(x, y) for x in range(size)] for y in range(size)]
+
+
 def framed(fill):
     """A skin: the pattern inside a bevelled frame, so stacked cubes read apart."""
     def pixel(x, y):
@@ -39,7 +43,7 @@ def framed(fill):
             lit = x < y  # top-left light, bottom-right shadow
             return shade(c, 1.18 if lit else 0.8)
         return c
-    return [[pixel(x, y) for x in range(SKIN)] for y in range(SKIN)]
+    return picture(SKIN, pixel)
 
 
 def skin0(x, y):  # sunny classic with an inner square
@@ -98,46 +102,33 @@ def track():
     """A track tile: pale with side rails and a faint centre dash, seamless along its length."""
     size = 64
     base, rail, dash = hex_rgb("#F4F0FA"), hex_rgb("#B9A7E8"), hex_rgb("#E2DAF5")
-    rows = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            if x < 4 or x >= size - 4:
-                c = rail
-            elif 30 <= x < 34 and (y // 16) % 2 == 0:
-                c = dash
-            else:
-                c = base
-            row.append(c)
-        rows.append(row)
-    return size, rows
+
+    def pixel(x, y):
+        if x < 4 or x >= size - 4:
+            return rail
+        if 30 <= x < 34 and (y // 16) % 2 == 0:
+            return dash
+        return base
+    return size, picture(size, pixel)
 
 
 def wall():
     size = 32
-    rows = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            edge = min(x, y, size - 1 - x, size - 1 - y)
-            c = hex_rgb("#FF3D6E") if edge > 2 else hex_rgb("#B0153E")
-            row.append(c)
-        rows.append(row)
-    return size, rows
+
+    def pixel(x, y):
+        edge = min(x, y, size - 1 - x, size - 1 - y)
+        return hex_rgb("#FF3D6E") if edge > 2 else hex_rgb("#B0153E")
+    return size, picture(size, pixel)
 
 
 def particle():
     """A soft white dot, alpha falling off from the centre."""
     size = 32
-    rows = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            r = math.hypot(x - 15.5, y - 15.5) / 15.5
-            a = max(0.0, 1.0 - r) ** 1.5 * 255
-            row.append((255, 255, 255, a))
-        rows.append(row)
-    return size, rows
+
+    def pixel(x, y):
+        r = math.hypot(x - 15.5, y - 15.5) / 15.5
+        return (255, 255, 255, max(0.0, 1.0 - r) ** 1.5 * 255)
+    return size, picture(size, pixel)
 
 
 def main():
