@@ -246,6 +246,8 @@ Transform* Transform::root() {
     return t;
 }
 
+const Transform* Transform::root() const { return const_cast<Transform*>(this)->root(); }
+
 Transform* Transform::find(std::string_view path) const {
     std::string_view head = path.substr(0, path.find('/'));
     std::string_view rest = head.size() < path.size() ? path.substr(head.size() + 1) : std::string_view();

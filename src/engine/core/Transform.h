@@ -75,6 +75,7 @@ public:
     std::size_t siblingIndex() const;
     bool isChildOf(const Transform& ancestor) const;
     Transform* root();
+    const Transform* root() const;
     // A child found by name, or a path of names separated by '/'.
     Transform* find(std::string_view path) const;
 

@@ -37,12 +37,6 @@ constexpr float kHeldSlack = 1e-6f;
 constexpr float kSquare = 1.0f - 1e-6f;
 constexpr float kDeepest = 1e-3f;
 
-const SceneObject* rootOf(const SceneObject& object) {
-    const Transform* t = &object.transform();
-    while (t->parent()) t = t->parent();
-    return &t->object();
-}
-
 // The bounds of a body's solid shapes at `pose`, along the axes of `frame`.
 bool spanOf(const BodyRecord& body, const Pose& pose, const glm::quat& frameInverse, glm::vec3& low, glm::vec3& high) {
     bool any = false;
@@ -137,7 +131,7 @@ void PhysicsWorld::Impl::updateRiding(BodyRecord& body) {
     bool riding = settings.settleInParent && !settings.isKinematic && object.transform().parent() != nullptr;
     settings.riding_ = riding;
     if (riding) {
-        const SceneObject* root = body.walkedAt == syncs ? body.walkTop : rootOf(object);
+        const SceneObject* root = body.walkedAt == syncs ? body.walkTop : &object.transform().root()->object();
         if (body.rider && body.group == root) return;
         body.rider = true;
         ++settleVersion;
