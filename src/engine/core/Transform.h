@@ -83,6 +83,8 @@ public:
     // its parent, nor those of any ancestor, change; lets callers skip unchanged world poses.
     // Comparable only with earlier stamps of the same transform.
     std::uint64_t changeStamp() const;
+    // In its scene's list of moved transforms (Scene::movedTransforms) until the list is cleared.
+    bool listedAsMoved() const { return listedAsMoved_; }
 
 private:
     void detachFromParent();

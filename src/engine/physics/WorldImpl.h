@@ -118,6 +118,10 @@ struct BodyRecord {
     // The column it left, not touched until the two are apart.
     const SceneObject* leftGroup = nullptr;
     Ref<SceneObject> leftGroupAlive;
+    // Kinematic with no colliders, and no simulated body jointed to it: nothing in Bullet can
+    // tell where it is, so Bullet leaves it out of the step and its pose is not followed.
+    bool parked = false;
+    bool anchors = false;  // a joint ties a simulated body to it
     bool reinsert = false;   // cached pairs must go: its pairing rules changed
     bool released = false;   // left its column at this sync: the velocity is set anew
     // Its transform's placement as composed by the moved walk of sync number `walkedAt`.
@@ -337,6 +341,7 @@ private:
         Placement parentPlacement{};
     };
     void walkBelow(const Transform& transform, WalkOrigin& origin, int below);
+    static bool movedAbove(const Transform& transform);
     bool movesWithBody(ColliderRecord& record, const Placement& placement);
     Placement placementNow(const ColliderRecord& record);
     Placement placementNow(const BodyRecord& body);
@@ -347,6 +352,9 @@ private:
     void rebuildOwnObject(ColliderRecord& record, const Pose& pose);
     void syncCompound(BodyRecord& body);
     void applySettings(BodyRecord& body);
+    void markAnchors();
+    // Leaves an idle body out of the step or takes it back; true while it is out.
+    bool park(BodyRecord& body);
     void pushPose(BodyRecord& body);
     void syncJoint(JointRecord& joint);
     void addBodyToWorld(BodyRecord& body);

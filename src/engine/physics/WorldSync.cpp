@@ -208,8 +208,11 @@ void PhysicsWorld::Impl::sync() {
             b->fallSpeed = 0.0f;
             b->released = false;
         }
-        pushPose(*b);
     }
+    // Every body's settings are applied before any is parked: a joint looks at both its ends.
+    markAnchors();
+    for (auto& b : bodies)
+        if (!park(*b)) pushPose(*b);
     for (auto& j : joints) syncJoint(*j);
     // Every compound that held one of these was rebuilt above.
     retiredShapes.clear();
@@ -231,6 +234,8 @@ void PhysicsWorld::Impl::takeMovedTransforms() {
     if (colliders.empty()) return;
     Scene& scene = colliders.front()->collider->object().scene();
     for (const Transform* moved : scene.movedTransforms()) {
+        // A subtree under another moved transform is walked from there, once.
+        if (movedAbove(*moved)) continue;
         WalkOrigin origin{*moved};
         walkBelow(*moved, origin, 0);
     }
@@ -280,7 +285,23 @@ void PhysicsWorld::Impl::walkBelow(const Transform& transform, WalkOrigin& origi
             body->walkTop = &origin.top->object();
         }
     }
-    for (const Transform* child : transform.children()) walkBelow(*child, origin, below + 1);
+    for (const Transform* child : transform.children()) {
+        if (!child->listedAsMoved()) {
+            walkBelow(*child, origin, below + 1);
+            continue;
+        }
+        // The lowest moved transform above a body is the one that tells how it moved.
+        WalkOrigin inner{*child};
+        inner.parent = origin.parent;
+        inner.parentPlacement = origin.parentPlacement;
+        walkBelow(*child, inner, 0);
+    }
+}
+
+bool PhysicsWorld::Impl::movedAbove(const Transform& transform) {
+    for (const Transform* t = transform.parent(); t; t = t->parent())
+        if (t->listedAsMoved()) return true;
+    return false;
 }
 
 Placement PhysicsWorld::Impl::placementNow(const ColliderRecord& record) {
@@ -537,6 +558,44 @@ void PhysicsWorld::Impl::applySettings(BodyRecord& body) {
         body.drag = settings.drag;
         body.angularDrag = settings.angularDrag;
     }
+}
+
+void PhysicsWorld::Impl::markAnchors() {
+    for (auto& b : bodies) b->anchors = false;
+    for (auto& j : joints) {
+        if (!j->constraint || !j->b) continue;
+        if (!j->b->kinematic) j->a->anchors = true;
+        if (!j->a->kinematic) j->b->anchors = true;
+    }
+}
+
+bool PhysicsWorld::Impl::park(BodyRecord& body) {
+    bool idle = body.kinematic && body.children.empty() && !body.anchors;
+    btRigidBody& rb = *body.body;
+    if (idle == body.parked) {
+        // New settings wake a body up: a parked one goes back to sleep.
+        if (idle && rb.getActivationState() != DISABLE_SIMULATION) rb.forceActivationState(DISABLE_SIMULATION);
+        return idle;
+    }
+    body.parked = idle;
+    if (idle) {
+        // Its velocity runs down to zero in the next step, as for any kinematic body at rest.
+        rb.forceActivationState(DISABLE_SIMULATION);
+        return true;
+    }
+    if (body.kinematic) {
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+        // Back at its transform's pose as if it had always been there: no speed from the jump.
+        Placement placement = placementNow(body);
+        btTransform t = toBt(placement.position, placement.rotation);
+        rb.setWorldTransform(t);
+        rb.setInterpolationWorldTransform(t);
+        body.written = {placement.position, placement.rotation};
+        body.writtenStamp = 0;
+        body.freshAt = syncs;
+    }
+    // A body set free was given its settings already; pushPose takes its pose.
+    return false;
 }
 
 void PhysicsWorld::Impl::pushPose(BodyRecord& body) {

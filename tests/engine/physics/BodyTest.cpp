@@ -109,6 +109,26 @@ TEST_F(BodyTest, KinematicBodyMovedByCodePushesADynamicOne) {
     EXPECT_GT(crate->transform().position().z, 2.5f);
 }
 
+TEST_F(BodyTest, KinematicBodyGivenAColliderAfterMovingWithoutOneStartsWhereItIsAtRest) {
+    ground();
+    SceneObject* pusher = object("Pusher", {0, 0.5f, 0});
+    BoxCollider* collider = box(pusher);
+    collider->setEnabled(false);
+    Rigidbody* b = body(pusher, true);
+    auto* mover = pusher->addComponent<Mover>();
+    mover->velocity = {0, 0, 2};
+    steps(50);
+    mover->velocity = glm::vec3(0.0f);
+    collider->setEnabled(true);
+    steps(1);
+    auto hit = world->raycast({{0, 0.5f, 10}, {0, 0, -1}}, 20.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->object(), pusher);
+    EXPECT_NEAR(hit->point.z, 2.5f, 1e-3f);
+    // Not the speed of a jump from wherever Bullet last had it.
+    EXPECT_LT(glm::length(b->velocity()), 1e-3f);
+}
+
 TEST_F(BodyTest, FrozenAxesDoNotMove) {
     SceneObject* o = object("Cube", {0, 5, 0});
     Rigidbody* b = body(o);

@@ -17,7 +17,7 @@ constexpr float kCarry = 0.05f;  // along z per step
 constexpr int kSettleSteps = 10;
 constexpr int kRunSteps = 60;     // carried from z = 0 to z = 3, well onto the next piece
 
-enum class Change { None, Carry, LowerGround, DisableGround, LiftTopCube };
+enum class Change { None, Carry, LowerGround, DisableGround, LiftTopCube, LiftTopCubeWhileCarried };
 
 struct Case {
     const char* name;
@@ -71,7 +71,10 @@ TEST_P(CarriedColumnTest, FollowsWhatItStandsOn) {
     float highest = -INFINITY;
     float lowest = INFINITY;
     for (int i = 0; i < kRunSteps; ++i) {
-        if (c.change == Change::Carry) player->transform().setPosition({0, 0, kCarry * static_cast<float>(i + 1)});
+        bool carried = c.change == Change::Carry || c.change == Change::LiftTopCubeWhileCarried;
+        if (carried) player->transform().setPosition({0, 0, kCarry * static_cast<float>(i + 1)});
+        // Moved in the same step as the column that carries it: it still falls back.
+        if (c.change == Change::LiftTopCubeWhileCarried && i == kRunSteps / 2) cubes.back()->transform().translate({0, 0.1f, 0});
         steps(1);
         highest = std::max(highest, foot());
         lowest = std::min(lowest, foot());
@@ -95,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Columns, CarriedColumnTest,
                                            Case{"OffTheEdgeIntoNothing", Change::Carry, std::nullopt, std::nullopt},
                                            Case{"GroundLoweredBeneathIt", Change::LowerGround, std::nullopt, -0.1f},
                                            Case{"GroundSwitchedOff", Change::DisableGround, std::nullopt, std::nullopt},
-                                           Case{"TopCubeLiftedOffIt", Change::LiftTopCube, std::nullopt, 0.0f}),
+                                           Case{"TopCubeLiftedOffIt", Change::LiftTopCube, std::nullopt, 0.0f},
+                                           Case{"TopCubeLiftedWhileCarried", Change::LiftTopCubeWhileCarried, 0.0f, 0.0f}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -153,5 +153,25 @@ TEST_F(RagdollTest, LimpRagdollThrownForOneStepRisesMovesForwardAndHoldsTogether
     for (SceneObject* bone : bones) EXPECT_GT(bone->transform().position().y, -0.05f) << bone->name();
 }
 
+TEST_F(RagdollTest, BoxHangingFromAHookWithoutCollidersFollowsTheHook) {
+    // The hook is kinematic and touches nothing; the box is not its child, only jointed to it.
+    SceneObject* hook = object("Hook", {0, 5, 0});
+    body(hook, true);
+    auto* mover = hook->addComponent<Mover>();
+    SceneObject* weight = object("Weight", {0, 4.5f, 0});
+    box(weight, glm::vec3(0.2f));
+    body(weight);
+    auto* joint = weight->addComponent<CharacterJoint>();
+    joint->connectedBody = hook->getComponent<Rigidbody>();
+    joint->anchor = {0, 0.5f, 0};
+    joint->axis = {0, 1, 0};
+    steps(5);
+    mover->velocity = {0, 0, 3};
+    steps(50);
+    glm::vec3 held = weight->transform().transformPoint(joint->anchor);
+    EXPECT_NEAR(hook->transform().position().z, 3.0f, 1e-3f);
+    EXPECT_LT(glm::length(held - hook->transform().position()), 0.1f) << "the weight stayed behind";
+}
+
 }  // namespace
 }  // namespace eng
