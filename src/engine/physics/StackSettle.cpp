@@ -30,8 +30,9 @@ constexpr float kLeastSupportCosine = 0.7f;
 // Apart means farther than this between their bounds.
 constexpr float kApartMargin = 0.01f;
 // A rider resting on a static box is known to stay held while it is carried across the box's
-// top this far inside its edges, no higher over it than it was (within kHeldSlack), and the box
-// is square to the column within about a twentieth of a degree.
+// top with its footprint overlapping the top at least this much, no higher over it than it was
+// (within kHeldSlack), and the box stands upright in the column within about a twentieth of a
+// degree; the rider must be a box square to the column too.
 constexpr float kFootprintInset = 0.01f;
 constexpr float kHeldSlack = 1e-6f;
 constexpr float kSquare = 1.0f - 1e-6f;
@@ -68,11 +69,12 @@ bool spanOf(const BodyRecord& body, const Pose& pose, const glm::quat& frameInve
 
 // How far a riding body moved down by `drop` must come back up to rest on what it now overlaps.
 struct LiftTest : btCollisionWorld::ContactResultCallback {
-    LiftTest(const btCollisionObject& mover, const glm::vec3& axis, float distance)
-        : self(mover), up(axis), drop(distance) {}
+    LiftTest(const btCollisionObject& mover, const glm::vec3& axis, float distance, Holders& found)
+        : self(mover), up(axis), drop(distance), holders(found) {}
     const btCollisionObject& self;
     glm::vec3 up;
     float drop;
+    Holders& holders;
     float lift = 0.0f;
     bool touched = false;
 
@@ -80,7 +82,6 @@ struct LiftTest : btCollisionWorld::ContactResultCallback {
         auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return other != &self && other->hasContactResponse() && mayPair(&self, other);
     }
-    const btCollisionObject* heldBy = nullptr;  // one that alone lifts it by the whole drop
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
@@ -93,17 +94,37 @@ struct LiftTest : btCollisionWorld::ContactResultCallback {
         if (along < kLeastSupportCosine) return 0;  // a wall beside it, or a ceiling
         lift = std::max(lift, std::min(-distance / along, drop));
         touched = true;
-        if (!heldBy && -distance / along >= drop)
-            heldBy = a->getCollisionObject() != &self ? a->getCollisionObject() : b->getCollisionObject();
+        if (-distance / along >= drop)
+            holders.add(a->getCollisionObject() != &self ? a->getCollisionObject() : b->getCollisionObject());
         return 0;
     }
 };
 
-// Where a rider's bottom stands over the top of a static box, in the column's frame: only for a
-// box square to the frame and under the rider's whole footprint, so that nothing but its top can
-// hold the rider up, and the rider moving across it changes nothing.
-std::optional<float> heightOverBox(const ColliderRecord& ground, const glm::quat& frameInverse, const glm::vec3& low,
-                                   const glm::vec3& high) {
+// A rider that is one box square to the column: its bounds in the column's frame are its shape.
+bool squareBox(const BodyRecord& body, const glm::quat& rotation, const glm::quat& frameInverse) {
+    if (body.children.size() != 1 || body.children[0].shape.kind != ColliderShape::Kind::Box) return false;
+    glm::mat3 m = glm::mat3_cast(frameInverse * rotation * body.children[0].offset.rotation);
+    for (int i = 0; i < 3; ++i) {
+        glm::vec3 axis = glm::abs(m[i]);
+        if (std::max({axis.x, axis.y, axis.z}) < kSquare) return false;
+    }
+    return true;
+}
+
+// How far apart [a0, a1] and [b0, b1] overlap; negative when they do not.
+float overlapOf(float a0, float a1, float b0, float b1) { return std::min(a1, b1) - std::max(a0, b0); }
+
+struct BoxFooting {
+    float height;   // of the rider's bottom over the top
+    float overlap;  // of footprint and top, at the least
+};
+
+// Where a rider's bottom stands over the top of a static box, in the column's frame, and how far
+// its footprint overlaps the box's top at the least, along every axis that could part the two
+// boxes: those of the rider's footprint and those of the box's top. Only for a box upright in
+// the frame (turned about the up axis at most), so that its top is flat across the footprint.
+std::optional<BoxFooting> footingOnBox(const ColliderRecord& ground, const glm::quat& frameInverse,
+                                       const glm::vec3& low, const glm::vec3& high) {
     const btCollisionObject* object = ground.object.get();
     if (!object || ground.body || ground.trigger) return std::nullopt;
     const btCollisionShape* shape = object->getCollisionShape();
@@ -111,16 +132,43 @@ std::optional<float> heightOverBox(const ColliderRecord& ground, const glm::quat
     glm::vec3 half = toGlm(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
     const btTransform& t = object->getWorldTransform();
     glm::mat3 m = glm::mat3_cast(frameInverse * toGlm(t.getRotation()));
-    glm::vec3 extent{0.0f};
-    for (int i = 0; i < 3; ++i) {
-        glm::vec3 axis = glm::abs(m[i]);
-        if (std::max({axis.x, axis.y, axis.z}) < kSquare) return std::nullopt;
-        extent += axis * half[i];
-    }
+    int upright = -1;
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(m[i].y) >= kSquare) upright = i;
+    if (upright < 0) return std::nullopt;
     glm::vec3 centre = frameInverse * toGlm(t.getOrigin());
-    if (low.x < centre.x - extent.x + kFootprintInset || high.x > centre.x + extent.x - kFootprintInset) return std::nullopt;
-    if (low.z < centre.z - extent.z + kFootprintInset || high.z > centre.z + extent.z - kFootprintInset) return std::nullopt;
-    return low.y - (centre.y + extent.y);
+    float top = centre.y + std::abs(m[upright].y) * half[upright];
+    // The top's two edge directions, flat in the frame's x-z plane, and their half lengths.
+    glm::vec2 edge[2];
+    float edgeHalf[2];
+    for (int i = 0, k = 0; i < 3; ++i) {
+        if (i == upright) continue;
+        edge[k] = glm::normalize(glm::vec2(m[i].x, m[i].z));
+        edgeHalf[k++] = half[i];
+    }
+    glm::vec2 boxCentre{centre.x, centre.z};
+    glm::vec2 footCentre{0.5f * (low.x + high.x), 0.5f * (low.z + high.z)};
+    glm::vec2 footHalf{0.5f * (high.x - low.x), 0.5f * (high.z - low.z)};
+    // Along the footprint's own axes, x and z.
+    float boxX = std::abs(edge[0].x) * edgeHalf[0] + std::abs(edge[1].x) * edgeHalf[1];
+    float boxZ = std::abs(edge[0].y) * edgeHalf[0] + std::abs(edge[1].y) * edgeHalf[1];
+    float least = std::min(overlapOf(low.x, high.x, boxCentre.x - boxX, boxCentre.x + boxX),
+                           overlapOf(low.z, high.z, boxCentre.y - boxZ, boxCentre.y + boxZ));
+    // Along the box's edges.
+    for (int k = 0; k < 2; ++k) {
+        float foot = glm::dot(footCentre, edge[k]);
+        float reach = std::abs(edge[k].x) * footHalf.x + std::abs(edge[k].y) * footHalf.y;
+        float box = glm::dot(boxCentre, edge[k]);
+        least = std::min(least, overlapOf(foot - reach, foot + reach, box - edgeHalf[k], box + edgeHalf[k]));
+    }
+    return BoxFooting{low.y - top, least};
+}
+
+// A box under a rider holds it up by its top alone when the footprint overlaps the top by clearly
+// more than the rider can sink into it in a step: Bullet then meets the rider at the top and
+// not at a side, whatever else the rider touches.
+bool holdsByItsTop(const BoxFooting& footing, float drop) {
+    return footing.overlap >= std::max(kFootprintInset, 2.0f * (drop + kDeepest)) && footing.height >= -kDeepest;
 }
 
 }  // namespace
@@ -280,10 +328,10 @@ void PhysicsWorld::Impl::settleColumn(std::size_t start, std::size_t end, float 
             speed = support->body->fallSpeed;
         }
         if (drop > kLeastMove) {
-            const btCollisionObject* heldBy = nullptr;
-            float lift = liftAt(body, up, drop, heldBy);
+            Holders holders;
+            float lift = liftAt(body, up, drop, holders);
             ColumnMemo::Probe probe{&body, support ? gap : INFINITY};
-            noteHolder(probe, heldBy, frameInverse, r, drop);
+            noteHolder(probe, holders, frameInverse, r, drop);
             if (lift >= 0.0f) {
                 drop -= lift;
                 speed = 0.0f;
@@ -358,16 +406,23 @@ void PhysicsWorld::Impl::beginMemo(ColumnMemo& memo, std::size_t start, std::siz
     memo.above.erase(memo.above.begin(), memo.above.begin() + static_cast<std::ptrdiff_t>(lowestCommon));
 }
 
-void PhysicsWorld::Impl::noteHolder(ColumnMemo::Probe& probe, const btCollisionObject* heldBy,
-                                    const glm::quat& frameInverse, const RiderSpan& span, float drop) {
+void PhysicsWorld::Impl::noteHolder(ColumnMemo::Probe& probe, const Holders& holders, const glm::quat& frameInverse,
+                                    const RiderSpan& span, float drop) {
     probe.ground = nullptr;
-    if (!heldBy || heldBy->getUserIndex() != kColliderTag || !span.shaped) return;
-    auto* ground = static_cast<const ColliderRecord*>(heldBy->getUserPointer());
-    std::optional<float> height = heightOverBox(*ground, frameInverse, span.low, span.high);
-    if (!height || *height < -kDeepest) return;
-    probe.ground = ground;
-    probe.height = *height;
-    probe.drop = drop;
+    if (!span.shaped || !squareBox(*probe.body, poseBeforeSettling(*probe.body).rotation, frameInverse)) return;
+    float most = -INFINITY;
+    for (int i = 0; i < holders.count; ++i) {
+        const btCollisionObject* object = holders.objects[static_cast<std::size_t>(i)];
+        if (object->getUserIndex() != kColliderTag) continue;
+        auto* ground = static_cast<const ColliderRecord*>(object->getUserPointer());
+        std::optional<BoxFooting> footing = footingOnBox(*ground, frameInverse, span.low, span.high);
+        // The box it stands on most: it holds the rider longest as the column moves on.
+        if (!footing || !holdsByItsTop(*footing, drop) || footing->overlap <= most) continue;
+        most = footing->overlap;
+        probe.ground = ground;
+        probe.height = footing->height;
+        probe.drop = drop;
+    }
 }
 
 bool PhysicsWorld::Impl::stillSteady(ColumnMemo& memo, std::size_t start, std::size_t end, const glm::quat& frame,
@@ -396,28 +451,27 @@ bool PhysicsWorld::Impl::stillSteady(ColumnMemo& memo, std::size_t start, std::s
         RiderSpan span{probe.body};
         span.shaped = spanOf(*probe.body, poseBeforeSettling(*probe.body), frameInverse, span.low, span.high);
         if (probe.ground && probe.drop == drop) {
-            // Still square over the same static box, no higher than when it last held it.
-            std::optional<float> height = heightOverBox(*probe.ground, frameInverse, span.low, span.high);
-            if (height && *height <= probe.height + kHeldSlack && *height >= -kDeepest) continue;
+            // Still on the same static box's top, no higher over it than when it last held it.
+            std::optional<BoxFooting> footing = footingOnBox(*probe.ground, frameInverse, span.low, span.high);
+            if (footing && holdsByItsTop(*footing, drop) && footing->height <= probe.height + kHeldSlack) continue;
         }
-        const btCollisionObject* heldBy = nullptr;
-        float lift = liftAt(*probe.body, up, drop, heldBy);
+        Holders holders;
+        float lift = liftAt(*probe.body, up, drop, holders);
         if (lift < 0.0f || drop - lift > 0.0f) return false;
-        noteHolder(probe, heldBy, frameInverse, span, drop);
+        noteHolder(probe, holders, frameInverse, span, drop);
     }
     for (std::size_t i = start; i < end; ++i) riders[i].body->fallAxis = -up;
     return true;
 }
 
-float PhysicsWorld::Impl::liftAt(BodyRecord& body, const glm::vec3& up, float drop, const btCollisionObject*& heldBy) {
+float PhysicsWorld::Impl::liftAt(BodyRecord& body, const glm::vec3& up, float drop, Holders& holders) {
     // Bullet holds the probe's pose during the test, and the body's own again after it.
     btRigidBody& rb = *body.body;
     Pose pose = settleMoved ? currentPose(body) : poseBeforeSettling(body);
     rb.setWorldTransform(toBt(pose.position - up * drop, pose.rotation));
-    LiftTest test(rb, up, drop);
+    LiftTest test(rb, up, drop, holders);
     world.contactTest(&rb, test);
     rb.setWorldTransform(toBt(pose.position, pose.rotation));
-    heldBy = test.heldBy;
     return test.touched ? test.lift : -1.0f;
 }
 

@@ -2,6 +2,7 @@
 // components. Private to this folder: nothing outside physics/ may include it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -151,6 +152,15 @@ struct RiderSpan {
     glm::vec3 high{0.0f};
     float highestBelow = 0.0f;  // the highest top of its column's shaped riders up to it
     bool shaped = false;
+};
+
+// What alone holds a riding body up in a lift test: the first few found.
+struct Holders {
+    std::array<const btCollisionObject*, 4> objects{};
+    int count = 0;
+    void add(const btCollisionObject* object) {
+        if (count < static_cast<int>(objects.size())) objects[static_cast<std::size_t>(count++)] = object;
+    }
 };
 
 // How a column of riders ended its last settling: while it stays at rest and is only carried,
@@ -321,11 +331,11 @@ struct PhysicsWorld::Impl {
     void settleColumn(std::size_t start, std::size_t end, float dt);
     ColumnMemo& memoFor(const SceneObject* group);
     void beginMemo(ColumnMemo& memo, std::size_t start, std::size_t end);
-    void noteHolder(ColumnMemo::Probe& probe, const btCollisionObject* heldBy, const glm::quat& frameInverse,
+    void noteHolder(ColumnMemo::Probe& probe, const Holders& holders, const glm::quat& frameInverse,
                     const RiderSpan& span, float drop);
     bool stillSteady(ColumnMemo& memo, std::size_t start, std::size_t end, const glm::quat& frame, float dt);
     // How far a probe `drop` down along -up must come back up; negative when it touches nothing.
-    float liftAt(BodyRecord& body, const glm::vec3& up, float drop, const btCollisionObject*& heldBy);
+    float liftAt(BodyRecord& body, const glm::vec3& up, float drop, Holders& holders);
     // Wakes the dynamic bodies near `object`, which is about to leave or change.
     void wakeNear(const btCollisionObject& object);
 

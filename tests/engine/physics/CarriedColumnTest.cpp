@@ -102,5 +102,33 @@ INSTANTIATE_TEST_SUITE_P(Columns, CarriedColumnTest,
                                            Case{"TopCubeLiftedWhileCarried", Change::LiftTopCubeWhileCarried, 0.0f, 0.0f}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// On a piece turned about the up axis, the column is held up to the piece's true edge, not to
+// the edge of its bounds, and then falls.
+using TurnedPieceTest = PhysicsTest;
+
+TEST_F(TurnedPieceTest, ColumnCarriedAcrossATurnedPieceFallsAtItsEdge) {
+    SceneObject* piece = object("Piece", {0, -0.5f, 0});
+    piece->transform().setRotation(quatFromEuler({0, 45, 0}));
+    box(piece, {4, 1, 2});
+    SceneObject* player = object("Player", {0, 0, 0});
+    SceneObject* cube = object("Cube", {0, 0.5f * kCube, 0}, player);
+    box(cube, glm::vec3(kCube));
+    body(cube)->settleInParent = true;
+    auto foot = [&] { return cube->transform().position().y - 0.5f * kCube; };
+    steps(kSettleSteps);
+    // Along the path the piece ends at z = sqrt(2), its bounds at 2.1.
+    float z = 0.0f;
+    for (; z < 1.2f; z += 0.02f) {
+        player->transform().setPosition({0, 0, z});
+        steps(1);
+        ASSERT_NEAR(foot(), 0.0f, 1e-4f) << "at z " << z;
+    }
+    for (; z < 1.9f; z += 0.02f) {
+        player->transform().setPosition({0, 0, z});
+        steps(1);
+    }
+    EXPECT_LT(foot(), -0.2f) << "still held past the piece's edge";
+}
+
 }  // namespace
 }  // namespace eng
