@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/core/Transform.h"
 #include "engine/physics/WorldImpl.h"
 
 namespace eng {
@@ -22,20 +23,35 @@ std::size_t TransformRecords::slotOf(const Transform* key) const {
 }
 
 ColliderRecord* TransformRecords::find(const Transform* transform) const {
+    const Entry* e = entry(transform);
+    return e ? e->first : nullptr;
+}
+
+const TransformRecords::Entry* TransformRecords::entry(const Transform* transform) const {
     if (slots_.empty()) return nullptr;
-    return slots_[slotOf(transform)].first;
+    const Entry& e = slots_[slotOf(transform)];
+    return e.key ? &e : nullptr;
+}
+
+TransformRecords::Entry& TransformRecords::entryFor(const Transform* key) {
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    Entry& e = slots_[slotOf(key)];
+    if (!e.key) {
+        e.key = key;
+        ++used_;
+    }
+    return e;
 }
 
 void TransformRecords::add(const Transform* transform, ColliderRecord* record) {
-    if ((used_ + 1) * 2 > slots_.size()) grow();
-    Slot& slot = slots_[slotOf(transform)];
+    Entry& e = entryFor(transform);
     record->nextOnTransform = nullptr;
-    if (!slot.key) {
-        slot = {transform, record};
-        ++used_;
+    countsStale_ = true;
+    if (!e.first) {
+        e.first = record;
         return;
     }
-    ColliderRecord* last = slot.first;
+    ColliderRecord* last = e.first;
     while (last->nextOnTransform) last = last->nextOnTransform;
     last->nextOnTransform = record;
 }
@@ -48,8 +64,13 @@ void TransformRecords::remove(const Transform* transform, ColliderRecord* record
     while (*link && *link != record) link = &(*link)->nextOnTransform;
     if (*link) *link = record->nextOnTransform;
     record->nextOnTransform = nullptr;
-    if (slots_[i].first) return;
-    // The slot empties: later slots of the run that could live here move back.
+    countsStale_ = true;
+    // Its count of records below stays until the next refresh.
+    if (!slots_[i].first && slots_[i].below == 0) erase(i);
+}
+
+void TransformRecords::erase(std::size_t i) {
+    // Later entries of the run that could live here move back.
     std::size_t mask = slots_.size() - 1;
     slots_[i] = {};
     --used_;
@@ -63,11 +84,36 @@ void TransformRecords::remove(const Transform* transform, ColliderRecord* record
     }
 }
 
+void TransformRecords::noteMoved(const Transform& transform) {
+    if (countsStale_) return;
+    const Entry* e = entry(&transform);
+    if (e && e->parent != transform.parent()) countsStale_ = true;
+}
+
+void TransformRecords::countAncestors() {
+    if (!countsStale_) return;
+    countsStale_ = false;
+    // Built anew: entries kept only for their counts may no longer be anyone's ancestors.
+    std::vector<Entry> old = std::move(slots_);
+    slots_.assign(old.size(), Entry{});
+    used_ = 0;
+    for (const Entry& e : old)
+        if (e.first) entryFor(e.key).first = e.first;
+    for (const Entry& e : old) {
+        if (!e.first) continue;
+        std::size_t records = 0;
+        for (const ColliderRecord* r = e.first; r; r = r->nextOnTransform) ++records;
+        for (const Transform* t = e.key->parent(); t; t = t->parent()) entryFor(t).below += records;
+    }
+    for (Entry& e : slots_)
+        if (e.key) e.parent = e.key->parent();
+}
+
 void TransformRecords::grow() {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
-    for (const Slot& s : old)
-        if (s.key) slots_[slotOf(s.key)] = s;
+    std::vector<Entry> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, Entry{});
+    for (const Entry& e : old)
+        if (e.key) slots_[slotOf(e.key)] = e;
 }
 
 }  // namespace eng

@@ -233,6 +233,8 @@ void PhysicsWorld::Impl::takeMovedTransforms() {
     // Every record belongs to the one active scene; without records there is nothing to follow.
     if (colliders.empty()) return;
     Scene& scene = colliders.front()->collider->object().scene();
+    for (const Transform* moved : scene.movedTransforms()) collidersByTransform.noteMoved(*moved);
+    collidersByTransform.countAncestors();
     for (const Transform* moved : scene.movedTransforms()) {
         // A subtree under another moved transform is walked from there, once.
         if (movedAbove(*moved)) continue;
@@ -243,9 +245,11 @@ void PhysicsWorld::Impl::takeMovedTransforms() {
 }
 
 void PhysicsWorld::Impl::walkBelow(const Transform& transform, WalkOrigin& origin, int below) {
-    // Most moved subtrees hold no records at all: placements and depths are worked out only
-    // where a record is found.
-    ColliderRecord* first = collidersByTransform.find(&transform);
+    // Most moved subtrees hold no records at all: those are not walked, and placements and
+    // depths are worked out only where a record is found.
+    const TransformRecords::Entry* entry = collidersByTransform.entry(&transform);
+    if (!entry) return;
+    ColliderRecord* first = entry->first;
     Placement placement{};
     if (first) {
         // Nothing moves while the walk goes on: siblings share their parent's placement.
@@ -285,6 +289,7 @@ void PhysicsWorld::Impl::walkBelow(const Transform& transform, WalkOrigin& origi
             body->walkTop = &origin.top->object();
         }
     }
+    if (entry->below == 0) return;
     for (const Transform* child : transform.children()) {
         if (!child->listedAsMoved()) {
             walkBelow(*child, origin, below + 1);

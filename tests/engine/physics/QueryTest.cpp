@@ -1,5 +1,6 @@
 // Ray queries, joints, and the editor fields of the physics components.
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -88,6 +89,38 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    4.5f, true}),
     [](const ::testing::TestParamInfo<LiveChange>& change) { return std::string(change.param.name); });
+
+// A carrier with nothing to collide below it is not followed by the world, until a collider
+// comes under it, one way or the other.
+struct ComesUnder {
+    const char* name;
+    bool reparented;  // else made there
+};
+void PrintTo(const ComesUnder& c, std::ostream* os) { *os << c.name; }
+class ComesUnderTest : public PhysicsTest, public ::testing::WithParamInterface<ComesUnder> {};
+
+TEST_P(ComesUnderTest, ColliderThatComesUnderAMovingCarrierMovesWithIt) {
+    box(object("Elsewhere", {50, 0, 0}));
+    SceneObject* carrier = object("Carrier", {0, 0, 0});
+    SceneObject* arm = object("Arm", {0, 1, 0}, carrier);
+    SceneObject* target = object("Target", {0, 0, 5}, GetParam().reparented ? nullptr : arm);
+    if (GetParam().reparented) box(target);
+    steps(2);
+    if (GetParam().reparented) target->transform().setParent(&arm->transform(), true);
+    else box(target);
+    steps(1);
+    for (int i = 1; i <= 3; ++i) {
+        carrier->transform().setPosition({0, 0, static_cast<float>(i)});
+        steps(1);
+    }
+    auto hit = world->raycast({{0, 0, 0}, {0, 0, 1}}, 100.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 7.5f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ComesUnderTest,
+                         ::testing::Values(ComesUnder{"Reparented", true}, ComesUnder{"MadeThere", false}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(QueryTest, RayNamesTheChildColliderOfABody) {
     SceneObject* balloon = object("Balloon", {0, 0, 0});
