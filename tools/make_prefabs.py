@@ -131,8 +131,9 @@ def super_cube():
 
 
 def spinning(name, components, rotation, scale, children=()):
-    return obj(name, list(components) + [comp("ClipPlayer", {"clip": "Anim/Spin"})], children,
-               rotation=rotation, scale=scale)
+    # The spin only shows: nobody needs it while the pickup is not drawn.
+    spin = comp("ClipPlayer", {"clip": "Anim/Spin", "cullWhenUnseen": True})
+    return obj(name, list(components) + [spin], children, rotation=rotation, scale=scale)
 
 
 def gem():

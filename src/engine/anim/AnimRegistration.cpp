@@ -15,6 +15,7 @@ void Animator::declareFields(FieldTable<Animator>& f) { f.add("controller", &Ani
 void ClipPlayer::declareFields(FieldTable<ClipPlayer>& f) {
     f.add("clip", &ClipPlayer::clip).required();
     f.add("playOnEnable", &ClipPlayer::playOnEnable);
+    f.add("cullWhenUnseen", &ClipPlayer::cullWhenUnseen);
 }
 
 void registerAnimContent(ComponentRegistry& registry, Assets& assets) {

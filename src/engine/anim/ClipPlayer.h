@@ -3,13 +3,16 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/anim/ClipBinding.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace eng {
 
 class AnimationClip;
+class MeshRenderer;
 template <class T>
 class FieldTable;
 
@@ -19,6 +22,10 @@ public:
 
     std::shared_ptr<const AnimationClip> clip;
     bool playOnEnable = true;
+    // Left still while none of the mesh renderers at or below its object was drawn last frame,
+    // for a clip that only shows (a pickup's spin): its time runs on, so it is at the right
+    // frame when seen again, and a clip that ends shows its last frame all the same.
+    bool cullWhenUnseen = false;
 
     // Starts the clip over and shows its first frame at once.
     void play();
@@ -30,9 +37,13 @@ public:
     void update() override;
 
 private:
+    bool seen();
+
     bool playing_ = false;
     float elapsed_ = 0.0f;
     ClipBinding binding_;
+    std::vector<Ref<MeshRenderer>> shownBy_;  // found again when one goes, or on enable
+    bool shownByFound_ = false;
 };
 
 }  // namespace eng

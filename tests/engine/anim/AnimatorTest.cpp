@@ -10,6 +10,7 @@
 #include "engine/anim/ClipPlayer.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Engine.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/UiImage.h"
 
 namespace eng {
@@ -306,6 +307,48 @@ TEST(ClipPlayerTest, DrivesATargetMadeAfterItStarted) {
     SceneObject* picture = scene.spawn("Picture", scene.spawn("Later", holder));
     engine.runFrame(0.1f);
     EXPECT_NEAR(picture->transform().localPosition().x, 2.0f, 1e-3f);
+}
+
+// A clip that only shows is left still while nothing of it was drawn, with its time running on.
+TEST(ClipPlayerTest, ClipCulledWhenUnseenPlaysOnlyAfterADraw) {
+    struct Case {
+        const char* label;
+        float length;
+        bool loop;
+        bool renderer;  // a mesh renderer below the player's object
+        int drawnAfter;  // frames run before one draw; -1: never drawn
+        float x;         // after five frames of 0.1 s
+        bool playing;
+    };
+    const Case cases[] = {
+        {"never drawn", 1.0f, true, true, -1, 0.0f, true},
+        {"drawn once, then not", 1.0f, true, true, 2, 3.0f, true},
+        {"drawn in the last frame", 1.0f, true, true, 4, 5.0f, true},
+        {"ends unseen at its last frame", 0.3f, false, true, -1, 10.0f, false},
+        {"no renderer to judge by", 1.0f, true, false, -1, 5.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Engine engine;
+        SceneObject* holder = nullptr;
+        MeshRenderer* renderer = nullptr;
+        ClipPlayer* player = nullptr;
+        engine.setSceneBuilder([&](Scene& s) {
+            holder = s.spawn("Gem");
+            if (c.renderer) renderer = s.spawn("Mesh", holder)->addComponent<MeshRenderer>();
+            player = holder->addComponent<ClipPlayer>();
+            player->clip = moveClip(c.length, c.loop);
+            player->cullWhenUnseen = true;
+            player->play();
+        });
+        engine.loadSceneNow("Clip");
+        for (int i = 0; i < 5; ++i) {
+            if (i == c.drawnAfter) renderer->markDrawn(engine.time().frameCount);
+            engine.runFrame(0.1f);
+        }
+        EXPECT_NEAR(holder->transform().localPosition().x, c.x, 1e-3f);
+        EXPECT_EQ(player->isPlaying(), c.playing);
+    }
 }
 
 }  // namespace
