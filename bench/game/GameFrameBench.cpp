@@ -1,10 +1,14 @@
 // One frame of HLevel1 mid-run, headless (logic and physics, nothing drawn), against a bare
 // Bullet world holding the same bodies, stepped the same way, in the same process.
 //
-// - The game: the real launch (content, store, services, systems, autoplay) opened on HLevel1 with
-//   a fixed seed and clock. Frames 0..599 bring the column well into the run; frames 600..899 are
-//   the measured window. After each window a fresh launch is opened outside the timed region, so
-//   the run never reaches its end while being measured.
+// - The game: the real launch (content, store, services, systems) opened on HLevel1 with a fixed
+//   seed and clock. Frames 0..599 bring the column well into the run; frames 600..899 are the
+//   measured window. After each window a fresh launch is opened outside the timed region, so the
+//   run never reaches its end while being measured.
+// - The player: the built-in autoplayer rides the run once; what its finger did, frame by frame,
+//   is then fed to every measured launch as scripted input, as a human's finger would be. The
+//   frame thus costs what the game costs, not what planning a ride costs. The replayed run is
+//   checked to be the autoplayed one.
 // - Bare Bullet: every active collider of the game's scene at frame 600, made into plain Bullet
 //   objects (static, kinematic, dynamic, triggers), stepped with stepSimulation(1/60, 8, 0.02):
 //   the same fixed steps per frame as the engine. Kinematic ones (the column and the bodies riding
@@ -39,6 +43,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Pointer.h"
 #include "engine/path/PathFollower.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
@@ -63,15 +68,19 @@ std::filesystem::path executablePath() {
 
 // The game ---------------------------------------------------------------------------------------
 
+// The pointer events of an autoplayed run: those fed during frame f, seen by frame f + 1.
+using InputScript = std::vector<std::vector<eng::Pointer::Event>>;
+
 class GameRun {
 public:
-    GameRun() {
+    // Autoplayed when `script` is null, else fed the script.
+    explicit GameRun(const InputScript* script = nullptr) : script_(script) {
         std::string dir = (std::filesystem::temp_directory_path() / "cubetrail-bench-XXXXXX").string();
         if (!mkdtemp(dir.data())) throw std::runtime_error("cannot make a temporary data dir");
         dataDir_ = dir;
         app::LaunchOptions options;
         options.headless = true;
-        options.autoplay = true;
+        options.autoplay = script == nullptr;
         options.contentDir = std::filesystem::path(CUBETRAIL_SOURCE_CONTENT);
         options.dataDir = dataDir_;
         options.scene = "HLevel1";
@@ -83,6 +92,8 @@ public:
             throw std::runtime_error("the game did not open (exit " + std::to_string(std::get<int>(opened)) + ")");
         }
         launch_ = std::move(std::get<std::unique_ptr<app::Launch>>(opened));
+        pointer_ = launch_->engine().find<eng::Pointer>();
+        if (!pointer_) throw std::runtime_error("the game has no pointer");
     }
     ~GameRun() {
         launch_.reset();
@@ -95,8 +106,18 @@ public:
     eng::Engine& engine() { return launch_->engine(); }
     long long frames() const { return frames_; }
     void frame() {
+        if (script_ && frames_ > 0 && static_cast<std::size_t>(frames_ - 1) < script_->size()) {
+            for (const eng::Pointer::Event& e : (*script_)[static_cast<std::size_t>(frames_ - 1)]) feed(*pointer_, e);
+        }
         launch_->engine().runFrame(kFrame);
+        if (recording_) recording_->push_back(pointer_->pending());
         ++frames_;
+    }
+    // Keeps what the autoplayer fed after each frame from now on.
+    void record(InputScript& into) { recording_ = &into; }
+    glm::vec3 playerPosition() {
+        eng::SceneObject* player = engine().activeScene()->find("Player");
+        return player ? player->transform().position() : glm::vec3(NAN);
     }
     void runTo(long long frame) {
         while (frames_ < frame) this->frame();
@@ -113,14 +134,26 @@ public:
     }
 
 private:
+    static void feed(eng::Pointer& pointer, const eng::Pointer::Event& e) {
+        switch (e.kind) {
+            case eng::Pointer::EventKind::Press: pointer.press(e.position); break;
+            case eng::Pointer::EventKind::Move: pointer.move(e.position); break;
+            case eng::Pointer::EventKind::Release: pointer.release(e.position); break;
+        }
+    }
+
     std::filesystem::path dataDir_;
     std::unique_ptr<app::Launch> launch_;
     long long frames_ = 0;
+    eng::Pointer* pointer_ = nullptr;
+    const InputScript* script_ = nullptr;
+    InputScript* recording_ = nullptr;
 };
 
 // A launch at the start of the measured window; throws when the run is not under way there.
-std::unique_ptr<GameRun> midRun() {
-    auto run = std::make_unique<GameRun>();
+std::unique_ptr<GameRun> startOfWindow(const InputScript* script, InputScript* recording) {
+    auto run = std::make_unique<GameRun>(script);
+    if (recording) run->record(*recording);
     run->runTo(kWarmFrames);
     if (!run->columnMoving()) throw std::runtime_error("the column is not moving at frame 600");
     return run;
@@ -149,6 +182,8 @@ struct LevelSnapshot {
     std::vector<BodyPlan> bodies;
     std::vector<int> kinematic;                  // indices into bodies, in replay order
     std::vector<std::vector<btTransform>> poses;  // per window frame, per kinematic body
+    InputScript input;       // the autoplayer's, frames 0..899
+    glm::vec3 playerAtWindow{0.0f};  // where the run had the character at frame 600
     int statics = 0, kinematics = 0, riders = 0, dynamics = 0, triggers = 0, colliders = 0, joints = 0;
 };
 
@@ -225,9 +260,11 @@ LevelSnapshot snapshot(eng::Scene& scene, std::vector<Source>& sources) {
 // The game's scene at frame 600 and its kinematic poses over the window, taken once per process.
 const LevelSnapshot& levelSnapshot() {
     static const LevelSnapshot level = [] {
-        auto run = midRun();
+        InputScript input;
+        auto run = startOfWindow(nullptr, &input);
         std::vector<Source> sources;
         LevelSnapshot taken = snapshot(*run->engine().activeScene(), sources);
+        taken.playerAtWindow = run->playerPosition();
         std::vector<btTransform> last(taken.kinematic.size());
         for (std::size_t k = 0; k < last.size(); ++k)
             last[k] = taken.bodies[static_cast<std::size_t>(taken.kinematic[k])].pose;
@@ -242,9 +279,19 @@ const LevelSnapshot& levelSnapshot() {
             }
             taken.poses.push_back(last);
         }
+        taken.input = std::move(input);
         return taken;
     }();
     return level;
+}
+
+// A launch fed the autoplayer's input, at the start of the measured window.
+std::unique_ptr<GameRun> midRun() {
+    const LevelSnapshot& level = levelSnapshot();
+    auto run = startOfWindow(&level.input, nullptr);
+    if (glm::length(run->playerPosition() - level.playerAtWindow) > 1e-4f)
+        throw std::runtime_error("the replayed input did not ride the autoplayed run");
+    return run;
 }
 
 // Bare Bullet ----------------------------------------------------------------------------------

@@ -32,6 +32,8 @@ public:
     void move(glm::vec2 position) { pending_.push_back({EventKind::Move, position}); }
     void release(glm::vec2 position) { pending_.push_back({EventKind::Release, position}); }
     void setRenderHeight(float height) { renderHeight_ = height; }
+    // What was fed since the last frame began, in order: what the next frame will see.
+    const std::vector<Event>& pending() const { return pending_; }
 
     bool down() const { return down_ && !consumed_; }
     bool up() const { return up_ && !consumed_; }
