@@ -49,7 +49,8 @@ bool ClipPlayer::seen() {
     }
     // Without a renderer there is nothing to judge by: it plays.
     if (shownBy_.empty()) return true;
-    return std::any_of(shownBy_.begin(), shownBy_.end(), [](const Ref<MeshRenderer>& r) { return r->wasDrawnLastFrame(); });
+    const long long lastFrame = engine().time().frameCount - 1;
+    return std::any_of(shownBy_.begin(), shownBy_.end(), [lastFrame](const Ref<MeshRenderer>& r) { return r->drawnAt() >= lastFrame; });
 }
 
 }  // namespace eng

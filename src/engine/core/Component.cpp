@@ -7,17 +7,11 @@
 namespace eng {
 
 Transform& Component::transform() const { return object_->transform(); }
-Engine& Component::engine() const { return object_->engine(); }
-Scene& Component::scene() const { return object_->scene(); }
 
 void Component::setEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
     if (object_ && !object_->destroyed()) engine().componentActivityChanged(*this);
-}
-
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && object_ && !object_->destroyed() && object_->activeInHierarchy();
 }
 
 SequenceHandle Component::startSequence(Sequence sequence) {

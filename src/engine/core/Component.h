@@ -36,13 +36,14 @@ public:
 
     SceneObject& object() const { return *object_; }
     Transform& transform() const;
-    Engine& engine() const;
-    Scene& scene() const;
+    inline Engine& engine() const;  // with SceneObject, as isActiveAndEnabled
+    inline Scene& scene() const;
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     // Enabled and its object active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    // Defined with SceneObject, which it reads: it runs in every per-frame loop.
+    inline bool isActiveAndEnabled() const;
 
     // Starts a timed sequence owned by this component: it runs at once up to its first wait, and
     // ends when the component or its object is destroyed or deactivated.

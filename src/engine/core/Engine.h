@@ -61,18 +61,22 @@ public:
     T& addSystem(std::unique_ptr<T> system) {
         T& ref = *system;
         services_[typeid(T)] = system.get();
+        ++servicesVersion_;
         systems_.push_back(std::move(system));
         return ref;
     }
     template <class T>
     void provide(T* service) {
         services_[typeid(T)] = service;
+        ++servicesVersion_;
     }
     template <class T>
     T* find() const {
         auto it = services_.find(typeid(T));
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
     }
+    // Changes whenever a system or service is added: what find() gave stays good until then.
+    unsigned servicesVersion() const { return servicesVersion_; }
 
     // The frame. openFrame() starts the next frame's count early, for input that arrives before
     // runFrame (script clicks): what it causes is traced and timed in that frame. runFrame opens
@@ -143,6 +147,7 @@ private:
     std::vector<void*> resuming_;  // coroutine frames running now, innermost last
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, void*> services_;
+    unsigned servicesVersion_ = 0;
 };
 
 }  // namespace eng

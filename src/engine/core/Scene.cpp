@@ -75,7 +75,9 @@ void Scene::destroy(SceneObject* object, float delaySeconds) {
         destroy(object);
         return;
     }
-    delayed_.push_back({Ref<SceneObject>(object), engine_.time().time + delaySeconds});
+    double at = engine_.time().time + delaySeconds;
+    delayed_.push_back({Ref<SceneObject>(object), at});
+    nextDelayedAt_ = std::min(nextDelayedAt_, at);
 }
 
 void Scene::endComponent(Component& component) {
@@ -95,9 +97,13 @@ void Scene::retire(std::unique_ptr<Component> component) {
 }
 
 void Scene::collectDestroyed(double now) {
-    for (auto& d : delayed_)
-        if (d.object && now >= d.at) destroy(d.object.get());
-    std::erase_if(delayed_, [](const DelayedDestroy& d) { return !d.object; });
+    if (now >= nextDelayedAt_) {
+        for (auto& d : delayed_)
+            if (d.object && now >= d.at) destroy(d.object.get());
+        std::erase_if(delayed_, [](const DelayedDestroy& d) { return !d.object; });
+        nextDelayedAt_ = INFINITY;
+        for (const auto& d : delayed_) nextDelayedAt_ = std::min(nextDelayedAt_, d.at);
+    }
     retired_.clear();
     if (!anyDestroyed_) return;
     anyDestroyed_ = false;
@@ -121,6 +127,7 @@ void Scene::destroyAll() {
     for (SceneObject* o : objects_)
         if (!o->parent()) destroy(o);
     delayed_.clear();
+    nextDelayedAt_ = INFINITY;
     moved_.clear();
     tagged_.clear();
     retired_.clear();

@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -100,6 +101,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> owned_;
     std::vector<SceneObject*> objects_;  // creation order
     std::vector<DelayedDestroy> delayed_;
+    double nextDelayedAt_ = INFINITY;  // the earliest of delayed_, so most frames skip it
     std::vector<std::unique_ptr<Component>> retired_;
     std::vector<Transform*> moved_;
     // Tagged objects by tag, in creation order, destroyed ones until their memory goes.

@@ -112,4 +112,11 @@ T* SceneObject::getComponentInParent() const {
     return nullptr;
 }
 
+inline Engine& Component::engine() const { return object_->engine(); }
+inline Scene& Component::scene() const { return object_->scene(); }
+
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_ && !object_->destroyed() && object_->activeInHierarchy();
+}
+
 }  // namespace eng

@@ -141,6 +141,8 @@ struct JointRecord {
     BodyRecord* a = nullptr;  // as built
     BodyRecord* b = nullptr;
     std::unique_ptr<btTypedConstraint> constraint;
+    unsigned bodiesSeen = 0;  // Impl::bodiesVersion when last checked
+    const Rigidbody* connectedSeen = nullptr;
 };
 
 // A riding body as settleRiders sees it: its solid shapes' bounds in its column's frame.

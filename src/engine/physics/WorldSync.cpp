@@ -400,7 +400,8 @@ void PhysicsWorld::Impl::syncCollider(ColliderRecord& record) {
             rebuildOwnObject(record, pose);
         } else if (!pose.near(record.pushed)) {
             record.object->setWorldTransform(toBt(pose.position, pose.rotation));
-            world.updateSingleAabb(record.object.get());
+            // A body's trigger is awake, and the step refreshes the bounds of all that are.
+            if (!record.object->isActive()) world.updateSingleAabb(record.object.get());
             record.pushed = pose;
         }
         return;
@@ -723,6 +724,10 @@ void PhysicsWorld::Impl::writeBack() {
 
 void PhysicsWorld::Impl::syncJoint(JointRecord& record) {
     Joint& joint = *record.joint;
+    // Built, and no body came or went since, nor did it get another to hold on to.
+    if (record.constraint && record.bodiesSeen == bodiesVersion && joint.connectedBody.get() == record.connectedSeen) return;
+    record.bodiesSeen = bodiesVersion;
+    record.connectedSeen = joint.connectedBody.get();
     auto found = bodyByObject.find(&joint.object());
     BodyRecord* a = found == bodyByObject.end() ? nullptr : found->second;
     BodyRecord* b = nullptr;

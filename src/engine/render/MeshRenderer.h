@@ -37,6 +37,7 @@ public:
     // Drawn in the last frame shown, or in this one while it is being drawn. Nothing is drawn
     // in a headless run.
     bool wasDrawnLastFrame() const;
+    long long drawnAt() const { return drawnAt_; }  // the frame it was last drawn in
     void markDrawn(long long frame) { drawnAt_ = frame; }  // by the renderer
 
 private:

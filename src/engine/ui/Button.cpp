@@ -1,6 +1,8 @@
 // Button: click listeners and the tint of its states.
 #include "engine/ui/Button.h"
 
+#include "engine/core/SceneObject.h"
+
 namespace eng {
 
 void ClickEvent::invoke() const {

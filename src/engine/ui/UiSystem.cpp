@@ -15,10 +15,17 @@ UiSystem::UiSystem(std::shared_ptr<const Font> defaultFont) : defaultFont_(std::
 
 glm::vec2 UiSystem::screenSize() const { return overlay_ ? overlay_->size() : screen_; }
 
-Overlay* UiSystem::overlayFor(Engine& engine) const {
+void UiSystem::findSystems(Engine& engine) {
+    if (systemsSeen_ == engine.servicesVersion()) return;
+    systemsSeen_ = engine.servicesVersion();
+    pointer_ = engine.find<Pointer>();
+    renderer_ = engine.find<Renderer>();
+}
+
+Overlay* UiSystem::overlayFor(Engine& engine) {
     if (overlay_) return overlay_;
-    if (Renderer* renderer = engine.find<Renderer>()) return &renderer->overlay();
-    return nullptr;
+    findSystems(engine);
+    return renderer_ ? &renderer_->overlay() : nullptr;
 }
 
 const UiTree& UiSystem::layout(const Scene& scene) {
@@ -51,7 +58,8 @@ void UiSystem::paint(Engine& engine, Overlay& overlay) {
 
 void UiSystem::beginFrame(Engine& engine) {
     Scene* scene = engine.activeScene();
-    Pointer* pointer = engine.find<Pointer>();
+    findSystems(engine);
+    Pointer* pointer = pointer_;
     if (!scene || !pointer) return;
     if (Overlay* overlay = overlayFor(engine)) screen_ = overlay->size();
     // Raw: a press this system consumed earlier is still its own to finish.

@@ -27,6 +27,8 @@ namespace eng {
 
 class Font;
 class Overlay;
+class Pointer;
+class Renderer;
 
 class UiSystem : public System {
 public:
@@ -67,7 +69,9 @@ public:
     CanvasList& canvases() { return canvases_; }
 
 private:
-    Overlay* overlayFor(Engine& engine) const;
+    Overlay* overlayFor(Engine& engine);
+    // The pointer and renderer, looked up again only when the engine gets another system.
+    void findSystems(Engine& engine);
     // Leaves the UI's painter with the renderer's overlay, once per overlay.
     void paintWhenDrawn(Engine& engine, Overlay& overlay);
     void paint(Engine& engine, Overlay& overlay);
@@ -78,6 +82,9 @@ private:
     std::shared_ptr<const Font> defaultFont_;
     glm::vec2 screen_{720.0f, 1280.0f};
     Overlay* overlay_ = nullptr;
+    Pointer* pointer_ = nullptr;
+    Renderer* renderer_ = nullptr;
+    unsigned systemsSeen_ = ~0u;
     const Scene* staleScene_ = nullptr;  // the scene whose rectangles may be out of date
     Overlay* painted_ = nullptr;  // the overlay that has this system's painter
     // Lets a painter outlive this system harmlessly.

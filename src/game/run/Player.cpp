@@ -164,15 +164,13 @@ void Player::speedPadTimer() {
 // ---- Steering ----
 
 // Faces the camera and passes through planePos, so it travels with the column.
-eng::Plane Player::dragPlane() const {
-    eng::Camera* camera = eng::Camera::main(scene());
+eng::Plane Player::dragPlane(const eng::Camera* camera) const {
     glm::vec3 normal = camera ? -camera->transform().forward() : glm::vec3(0.0f, 0.0f, -1.0f);
     glm::vec3 point = planePos ? planePos->transform().position() : transform().position();
     return eng::Plane::through(normal, point);
 }
 
-eng::Ray Player::pointerRay() const {
-    eng::Camera* camera = eng::Camera::main(scene());
+eng::Ray Player::pointerRay(const eng::Camera* camera) const {
     auto* pointer = engine().find<eng::Pointer>();
     // No camera: a ray that never meets a plane facing along z, so steering holds still.
     if (!camera || !pointer) return eng::Ray{glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f)};
@@ -189,8 +187,10 @@ bool Player::pointerPoint(const eng::Plane& plane, glm::vec3& local) const {
 
 void Player::SetTarggetPosition() {
     startPos = transform().localPosition();
-    eng::Plane plane = dragPlane();
-    rayCurrentPoint = pointerRay();
+    // One camera for the plane and the ray.
+    const eng::Camera* camera = eng::Camera::main(scene());
+    eng::Plane plane = dragPlane(camera);
+    rayCurrentPoint = pointerRay(camera);
     glm::vec3 point;
     if (pointerPoint(plane, point)) {
         startPos = point;
@@ -200,8 +200,10 @@ void Player::SetTarggetPosition() {
 }
 
 void Player::MoveObject() {
-    eng::Plane plane = dragPlane();
-    rayCurrentPoint = pointerRay();
+    // One camera for the plane and the ray.
+    const eng::Camera* camera = eng::Camera::main(scene());
+    eng::Plane plane = dragPlane(camera);
+    rayCurrentPoint = pointerRay(camera);
     glm::vec3 point;
     if (pointerPoint(plane, point)) currentPos = point;
 

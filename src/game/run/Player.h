@@ -22,6 +22,7 @@
 
 namespace eng {
 class Animator;
+class Camera;
 class Collider;
 class Material;
 class ObjectTemplate;
@@ -143,8 +144,8 @@ private:
     void MovePlayer();
     void speedPadTimer();
     bool pointerPoint(const eng::Plane& plane, glm::vec3& local) const;
-    eng::Plane dragPlane() const;
-    eng::Ray pointerRay() const;
+    eng::Plane dragPlane(const eng::Camera* camera) const;
+    eng::Ray pointerRay(const eng::Camera* camera) const;
     void chooseAddCubeParticle();
     eng::SceneObject* spawnCubeAbove(float h);
     void collectRagdoll();

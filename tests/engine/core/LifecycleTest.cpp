@@ -110,6 +110,24 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsItsTime) {
     EXPECT_FALSE(ref);
 }
 
+TEST_F(LifecycleTest, DelayedDestroysEachWaitTheirOwnTime) {
+    std::vector<Ref<SceneObject>> effects;
+    loadScene([&](Scene& s) {
+        for (int i = 0; i < 3; ++i) effects.emplace_back(s.spawn("Effect" + std::to_string(i)));
+    });
+    Scene& scene = *engine.activeScene();
+    scene.destroy(effects[0].get(), 0.1f);
+    scene.destroy(effects[1].get(), 0.3f);
+    scene.destroy(effects[2].get(), 0.05f);
+    auto alive = [&] { return std::vector<bool>{bool(effects[0]), bool(effects[1]), bool(effects[2])}; };
+    for (int i = 0; i < 4; ++i) engine.runFrame(kDt);  // 0.07 s
+    EXPECT_EQ(alive(), (std::vector<bool>{true, true, false}));
+    for (int i = 0; i < 3; ++i) engine.runFrame(kDt);  // 0.12 s
+    EXPECT_EQ(alive(), (std::vector<bool>{false, true, false}));
+    for (int i = 0; i < 12; ++i) engine.runFrame(kDt);  // 0.32 s
+    EXPECT_EQ(alive(), (std::vector<bool>{false, false, false}));
+}
+
 TEST_F(LifecycleTest, ComponentAddedAtRunTimeIsSetUpAndRemovable) {
     SceneObject* obj = nullptr;
     loadScene([&](Scene& s) { obj = s.spawn("Host"); });
