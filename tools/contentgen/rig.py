@@ -55,7 +55,8 @@ def player_rig(start_cubes=1, canvas="Canvas"):
         comp("CapsuleCollider", {"radius": 0.05, "height": 0.3, "center": [0, 0.16, 0]}),
         comp("Rigidbody", {"mass": 0.01, "settleInParent": True,
                            "constraints": ["FreezePositionX", "FreezePositionZ", "FreezeRotation"]}),
-        comp("Animator", {"controller": "Anim/LittleMan"}),
+        # The bones' pose only shows: not written while the character is not drawn.
+        comp("Animator", {"controller": "Anim/LittleMan", "cullWhenUnseen": True}),
     ], [obj("Model"), ragdoll()], position=[0, 0.2 * start_cubes - 0.1, 0])
     checker = obj("GroundChecker", [
         comp("GroundChecker", {"_Player": PLAYER}),

@@ -10,7 +10,10 @@
 
 namespace eng {
 
-void Animator::declareFields(FieldTable<Animator>& f) { f.add("controller", &Animator::controller).required(); }
+void Animator::declareFields(FieldTable<Animator>& f) {
+    f.add("controller", &Animator::controller).required();
+    f.add("cullWhenUnseen", &Animator::cullWhenUnseen);
+}
 
 void ClipPlayer::declareFields(FieldTable<ClipPlayer>& f) {
     f.add("clip", &ClipPlayer::clip).required();

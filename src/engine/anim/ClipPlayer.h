@@ -3,16 +3,14 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "engine/anim/ClipBinding.h"
+#include "engine/anim/DrawnCheck.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 
 namespace eng {
 
 class AnimationClip;
-class MeshRenderer;
 template <class T>
 class FieldTable;
 
@@ -37,13 +35,10 @@ public:
     void update() override;
 
 private:
-    bool seen();
-
     bool playing_ = false;
     float elapsed_ = 0.0f;
     ClipBinding binding_;
-    std::vector<Ref<MeshRenderer>> shownBy_;  // found again when one goes, or on enable
-    bool shownByFound_ = false;
+    DrawnCheck drawn_;
 };
 
 }  // namespace eng

@@ -161,6 +161,23 @@ TEST_F(AnimatorTest, AppliesTheClipAndStandsStillWhileDisabled) {
     EXPECT_NEAR(panel->transform().localPosition().x, 2.0f, 1e-3f) << "wrapped round";
 }
 
+TEST_F(AnimatorTest, CulledWhileUnseenItKeepsItsStatesAndWritesNoPose) {
+    auto* renderer = engine.activeScene()->spawn("Body", panel)->addComponent<MeshRenderer>();
+    animator->cullWhenUnseen = true;
+    animator->play("Closed");  // x from 0 to 10 over 1 s, looping
+    frames(2);
+    animator->setTrigger("isOpen");
+    frames(1);
+    EXPECT_EQ(animator->currentStateName(), "Open");
+    EXPECT_NEAR(panel->transform().localPosition().x, 0.0f, 1e-3f);
+    frames(1);
+    renderer->markDrawn(engine.time().frameCount);
+    frames(1);  // Open (0.5 s, x to 10) is 0.3 s in
+    EXPECT_NEAR(panel->transform().localPosition().x, 6.0f, 1e-3f);
+    frames(2);
+    EXPECT_NEAR(panel->transform().localPosition().x, 6.0f, 1e-3f) << "not drawn since";
+}
+
 TEST(AnimatorControllerTest, BadControllersNameTheFileAndWhatIsWrong) {
     auto none = [](const std::string&) -> std::shared_ptr<const AnimationClip> { return nullptr; };
     struct Case {
