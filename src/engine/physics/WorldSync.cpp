@@ -57,6 +57,9 @@ bool Pose::near(const Pose& other) const {
 }
 
 const BodyRecord* ownerOf(const btCollisionObject* object) {
+    // Only a collider without a body is marked static: its record need not be read. The pair
+    // tests ask this for every pair, every step, and most pairs have a static side.
+    if (object->isStaticObject()) return nullptr;
     switch (object->getUserIndex()) {
         case kBodyTag: return static_cast<const BodyRecord*>(object->getUserPointer());
         case kColliderTag: return static_cast<const ColliderRecord*>(object->getUserPointer())->body;

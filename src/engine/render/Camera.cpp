@@ -11,8 +11,12 @@
 namespace eng {
 
 glm::ivec2 Camera::pixelSize() const {
-    if (const Renderer* renderer = engine().find<Renderer>()) return renderer->renderSize();
-    return pixelSize_;
+    const Engine& e = engine();
+    if (rendererSeen_ != e.servicesVersion()) {
+        rendererSeen_ = e.servicesVersion();
+        renderer_ = e.find<Renderer>();
+    }
+    return renderer_ ? renderer_->renderSize() : pixelSize_;
 }
 
 float Camera::aspect() const {

@@ -18,6 +18,7 @@ namespace eng {
 template <class C>
 class FieldTable;
 
+class Renderer;
 class Scene;
 
 class Camera : public Component {
@@ -47,6 +48,9 @@ public:
 
 private:
     glm::ivec2 pixelSize_{720, 1280};
+    // The renderer whose size wins, looked up again when the engine gets another system.
+    mutable const Renderer* renderer_ = nullptr;
+    mutable unsigned rendererSeen_ = ~0u;
 };
 
 }  // namespace eng
