@@ -120,7 +120,8 @@ struct BodyRecord {
     const SceneObject* leftGroup = nullptr;
     Ref<SceneObject> leftGroupAlive;
     // Kinematic with no colliders, and no simulated body jointed to it: nothing in Bullet can
-    // tell where it is, so Bullet leaves it out of the step and its pose is not followed.
+    // tell where it is, so it is out of Bullet's world (inWorld is false) with its joints, and
+    // its pose is not followed.
     bool parked = false;
     bool anchors = false;  // a joint ties a simulated body to it
     bool reinsert = false;   // cached pairs must go: its pairing rules changed
@@ -141,6 +142,8 @@ struct JointRecord {
     BodyRecord* a = nullptr;  // as built
     BodyRecord* b = nullptr;
     std::unique_ptr<btTypedConstraint> constraint;
+    bool inWorld = false;  // the constraint is in Bullet's world: neither end is parked
+    bool disableCollisions = true;  // between the two ends, as built
     unsigned bodiesSeen = 0;  // Impl::bodiesVersion when last checked
     const Rigidbody* connectedSeen = nullptr;
 };
@@ -319,6 +322,7 @@ struct PhysicsWorld::Impl {
     void dropCollider(ColliderRecord& record);
     void dropBody(BodyRecord& body);
     void releaseJoint(JointRecord& joint);
+    void placeJoint(JointRecord& joint, bool inWorld);
 
     // PhysicsWorld.cpp: contacts after a step.
     void reportContacts();

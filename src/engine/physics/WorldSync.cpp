@@ -197,8 +197,11 @@ void PhysicsWorld::Impl::sync() {
         updateRiding(*b);
         applySettings(*b);
         if (b->reinsert) {
-            removeBodyFromWorld(*b);
-            addBodyToWorld(*b);
+            // A parked body is out of the world: it comes back with no cached pairs anyway.
+            if (!b->parked) {
+                removeBodyFromWorld(*b);
+                addBodyToWorld(*b);
+            }
             b->reinsert = false;
         }
         if (b->released) {
@@ -335,7 +338,7 @@ void PhysicsWorld::Impl::syncQueued() {
 void PhysicsWorld::Impl::gatherCompounds() {
     bool any = false;
     for (auto& b : bodies) {
-        if (!b->body || !b->inWorld) b->compoundDirty = true;
+        if (!b->body || !(b->inWorld || b->parked)) b->compoundDirty = true;
         if (!b->compoundDirty) continue;
         b->gathered.clear();
         any = true;
@@ -458,7 +461,7 @@ void PhysicsWorld::Impl::removeBodyFromWorld(BodyRecord& body) {
 void PhysicsWorld::Impl::syncCompound(BodyRecord& body) {
     if (!body.compoundDirty) return;
     body.compoundDirty = false;
-    if (body.body && body.inWorld && body.gathered == body.children) return;
+    if (body.body && (body.inWorld || body.parked) && body.gathered == body.children) return;
     ++settleVersion;
     removeBodyFromWorld(body);
     // One collider at the body's origin (a cube, a bone) is the body's shape itself: Bullet
@@ -581,17 +584,25 @@ void PhysicsWorld::Impl::markAnchors() {
 bool PhysicsWorld::Impl::park(BodyRecord& body) {
     bool idle = body.kinematic && body.children.empty() && !body.anchors;
     btRigidBody& rb = *body.body;
-    if (idle == body.parked) {
-        // New settings wake a body up: a parked one goes back to sleep.
-        if (idle && rb.getActivationState() != DISABLE_SIMULATION) rb.forceActivationState(DISABLE_SIMULATION);
-        return idle;
-    }
-    body.parked = idle;
     if (idle) {
-        // Its velocity runs down to zero in the next step, as for any kinematic body at rest.
-        rb.forceActivationState(DISABLE_SIMULATION);
+        if (!body.parked) {
+            body.parked = true;
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+        }
+        // Out of Bullet's world, its joints first; new settings may have put it back.
+        if (body.inWorld) {
+            for (auto& j : joints)
+                if (j->inWorld && (j->a == &body || j->b == &body)) placeJoint(*j, false);
+            removeBodyFromWorld(body);
+        }
         return true;
     }
+    if (!body.parked) return false;
+    body.parked = false;
+    if (!body.inWorld) addBodyToWorld(body);
+    for (auto& j : joints)
+        if (j->a == &body || j->b == &body) placeJoint(*j, j->a->inWorld && (!j->b || j->b->inWorld));
     if (body.kinematic) {
         rb.forceActivationState(DISABLE_DEACTIVATION);
         // Back at its transform's pose as if it had always been there: no speed from the jump.
@@ -739,7 +750,8 @@ void PhysicsWorld::Impl::syncJoint(JointRecord& record) {
         auto it = bodyIndex.find(joint.connectedBody.get());
         b = it == bodyIndex.end() ? nullptr : it->second;
     }
-    bool ready = a && a->inWorld && (!wantsB || (b && b->inWorld)) && a != b;
+    auto placed = [](const BodyRecord* body) { return body->inWorld || body->parked; };
+    bool ready = a && placed(a) && (!wantsB || (b && placed(b))) && a != b;
     if (record.constraint && ready && record.a == a && record.b == b) return;
     releaseJoint(record);
     if (!ready) return;
@@ -780,15 +792,24 @@ void PhysicsWorld::Impl::syncJoint(JointRecord& record) {
         for (int axis = 0; axis < 3; ++axis) c->setParam(BT_CONSTRAINT_ERP, kJointErp, axis);
         record.constraint = std::move(c);
     }
-    world.addConstraint(record.constraint.get(), !joint.enableCollision);
+    record.disableCollisions = !joint.enableCollision;
     record.a = a;
     record.b = b;
+    // Built between parked bodies it waits out of the world, its frames kept, until both are back.
+    placeJoint(record, a->inWorld && (!b || b->inWorld));
     rbA.activate(true);
     if (b) b->body->activate(true);
 }
 
+void PhysicsWorld::Impl::placeJoint(JointRecord& record, bool inWorld) {
+    if (!record.constraint || inWorld == record.inWorld) return;
+    if (inWorld) world.addConstraint(record.constraint.get(), record.disableCollisions);
+    else world.removeConstraint(record.constraint.get());
+    record.inWorld = inWorld;
+}
+
 void PhysicsWorld::Impl::releaseJoint(JointRecord& record) {
-    if (record.constraint) world.removeConstraint(record.constraint.get());
+    placeJoint(record, false);
     record.constraint.reset();
     record.a = record.b = nullptr;
 }
