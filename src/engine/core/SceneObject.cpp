@@ -9,15 +9,13 @@
 namespace eng {
 
 SceneObject::SceneObject(Scene& scene, std::string name)
-    : scene_(scene), name_(std::move(name)), transform_(*this) {}
+    : scene_(scene), engine_(scene.engine()), name_(std::move(name)), transform_(*this) {}
 
 SceneObject::~SceneObject() = default;
 
 SceneObject* SceneObject::parent() const {
     return transform_.parent() ? &transform_.parent()->object() : nullptr;
 }
-
-Engine& SceneObject::engine() const { return scene_.engine(); }
 
 void SceneObject::setTag(std::string tag) {
     if (tag == tag_) return;

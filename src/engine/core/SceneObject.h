@@ -39,7 +39,7 @@ public:
     const Transform& transform() const { return transform_; }
     SceneObject* parent() const;
     Scene& scene() const { return scene_; }
-    Engine& engine() const;
+    Engine& engine() const { return engine_; }
     bool destroyed() const { return destroyed_; }
     // Its place in the creation order of its scene: a later object has a larger serial.
     std::uint64_t serial() const { return serial_; }
@@ -85,6 +85,7 @@ private:
     void markDestroyed();
 
     Scene& scene_;
+    Engine& engine_;  // the scene's, kept here: asked for in every per-frame loop
     std::uint64_t serial_ = 0;  // creation order within the scene
     std::string name_;
     std::string tag_ = "Untagged";

@@ -27,6 +27,7 @@ class Collider;
 class Material;
 class ObjectTemplate;
 class PathFollower;
+class Pointer;
 class Rigidbody;
 class SceneObject;
 class TrailRenderer;
@@ -146,6 +147,8 @@ private:
     bool pointerPoint(const eng::Plane& plane, glm::vec3& local) const;
     eng::Plane dragPlane(const eng::Camera* camera) const;
     eng::Ray pointerRay(const eng::Camera* camera) const;
+    // The engine's pointer, looked up again only when the engine gets another system.
+    eng::Pointer* pointer() const;
     void chooseAddCubeParticle();
     eng::SceneObject* spawnCubeAbove(float h);
     void collectRagdoll();
@@ -160,6 +163,8 @@ private:
     bool isSpeedUp = false;
     bool readOnce = false;
     eng::Ref<eng::SceneObject> lastCube;
+    mutable eng::Pointer* pointer_ = nullptr;
+    mutable unsigned pointerSeen_ = ~0u;
 };
 
 }  // namespace game
