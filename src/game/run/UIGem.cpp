@@ -34,7 +34,17 @@ void UIGem::update() {
     eng::SceneObject* canvas = canvasAbove();
     if (!mainGem || !canvas) return;
     const glm::vec3 from = transform().position();
-    const glm::vec3 to = canvasPointOf(*canvas, *mainGem);
+    // The counter stays put on the HUD while a gem flies to it: its place is worked out once a
+    // flight, and again only if the screen changes size (each time would lay the UI out anew).
+    const glm::vec2 screen = screenSize(engine(), scene());
+    if (!targetKnown_ || screen != targetScreen_) {
+        target_ = canvasPointOf(*canvas, *mainGem);
+        targetScreen_ = screen;
+        // Not laid out yet, the counter's own position stands in: asked again next frame.
+        const auto* layout = mainGem->getComponent<eng::RectLayout>();
+        targetKnown_ = layout && layout->rect().size() != glm::vec2(0.0f);
+    }
+    const glm::vec3 to = target_;
     const float k = std::clamp(5.0f * engine().time().deltaTime, 0.0f, 1.0f);
     const glm::vec3 next = glm::mix(from, to, k);
     transform().setPosition(next);

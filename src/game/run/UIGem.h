@@ -33,6 +33,10 @@ public:
 
 private:
     eng::SceneObject* canvasAbove() const;
+
+    glm::vec3 target_{0.0f};  // where the counter is, for the screen size below
+    glm::vec2 targetScreen_{0.0f};
+    bool targetKnown_ = false;
 };
 
 }  // namespace game

@@ -12,10 +12,14 @@
 #include "HudFixture.h"
 #include "app/Launch.h"
 #include "engine/anim/Animator.h"
+#include "engine/content/Assets.h"
+#include "engine/core/ObjectTemplate.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/store/Store.h"
 #include "engine/ui/UiImage.h"
 #include "game/hud/UIController.h"
+#include "game/run/UIGem.h"
 
 namespace {
 
@@ -98,6 +102,31 @@ TEST(HudLaunch, TheStartHintStartsTheRunAndTheVibrationToggleSilencesPulses) {
     EXPECT_EQ(run.launch->store().getInt("vibration", -1), 0);
     EXPECT_EQ(ui->vibrateButton->object().getComponent<eng::UiImage>()->sprite, ui->vibrationOffImage);
     EXPECT_EQ(ui->GemText->text(), "0");
+}
+
+// A picked gem's icon eases from where it shows up onto the HUD's gem counter.
+TEST(HudLaunch, AFlyingGemEasesOntoTheCounter) {
+    HudLaunch run("", 1);
+    ASSERT_TRUE(run.launch);
+    eng::Engine& engine = run.launch->engine();
+    eng::Scene& scene = *engine.activeScene();
+    eng::SceneObject* canvas = scene.find("Canvas");
+    eng::SceneObject* counter = scene.findWithTag("mainGem");
+    auto icon = engine.find<eng::Assets>()->find<eng::ObjectTemplate>("Prefabs/UIGem");
+    ASSERT_TRUE(canvas && counter && icon);
+    eng::SceneObject* gem = scene.instantiate(*icon, canvas);
+    gem->transform().setPosition(game::UIGem::canvasPoint(*canvas, {100.0f, 100.0f}));
+    const glm::vec3 target = game::UIGem::canvasPointOf(*canvas, *counter);
+    float distance = glm::length(gem->transform().position() - target);
+    const float start = distance;
+    ASSERT_GT(start, 1.0f);
+    for (int i = 0; i < 50 && !gem->destroyed(); ++i) {
+        engine.runFrame(1.0f / 60.0f);
+        const float now = glm::length(gem->transform().position() - target);
+        ASSERT_LT(now, distance) << "frame " << i;
+        distance = now;
+    }
+    EXPECT_LT(distance, 0.02f * start);
 }
 
 }  // namespace
