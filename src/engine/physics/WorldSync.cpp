@@ -586,9 +586,12 @@ bool PhysicsWorld::Impl::park(BodyRecord& body) {
     btRigidBody& rb = *body.body;
     if (idle) {
         if (!body.parked) {
+            // At rest while out: writeBack leaves it alone.
             body.parked = true;
             rb.setLinearVelocity(btVector3(0, 0, 0));
             rb.setAngularVelocity(btVector3(0, 0, 0));
+            body.rigidbody->velocity_ = body.rigidbody->angularVelocity_ = glm::vec3(0.0f);
+            body.rigidbody->sleeping_ = false;
         }
         // Out of Bullet's world, its joints first; new settings may have put it back.
         if (body.inWorld) {
@@ -708,7 +711,8 @@ void PhysicsWorld::Impl::applyForces() {
 void PhysicsWorld::Impl::writeBack() {
     std::vector<BodyRecord*>& order = writeOrder;
     order.clear();
-    for (auto& b : bodies) order.push_back(b.get());
+    for (auto& b : bodies)
+        if (!b->parked) order.push_back(b.get());
     // Parents first: a child's local pose is worked out against its parent's new one. A stable
     // insertion sort: the order barely changes from step to step, and it allocates nothing.
     for (std::size_t i = 1; i < order.size(); ++i) {
