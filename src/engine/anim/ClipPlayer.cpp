@@ -24,7 +24,7 @@ void ClipPlayer::update() {
     elapsed_ += engine().time().deltaTime;
     bool ends = !clip->loop && elapsed_ >= clip->length;
     if (ends) playing_ = false;
-    if (cullWhenUnseen && !ends && !drawn_.drawnLastFrame(object(), engine().time().frameCount)) return;
+    if (cullWhenUnseen && !ends && !drawn_.drawnLastFrame(object())) return;
     binding_.apply(clip, object(), clip->clipTime(elapsed_));
 }
 

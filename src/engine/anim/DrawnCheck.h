@@ -14,8 +14,9 @@ class SceneObject;
 
 class DrawnCheck {
 public:
-    // True too when there is no renderer to judge by. `frameCount` is the current frame's.
-    bool drawnLastFrame(const SceneObject& object, long long frameCount);
+    // True too when there is no renderer to judge by. While nothing at all was drawn last
+    // frame, the renderers found before are not looked at again.
+    bool drawnLastFrame(const SceneObject& object);
     // Looks for the renderers again at the next ask (the tree below may have changed).
     void forget() { found_ = false; }
 

@@ -84,6 +84,8 @@ public:
     void openFrame();
     void runFrame(float deltaSeconds, std::optional<float> unscaledSeconds = std::nullopt);
     void render();
+    // The frame of the last render() (a headless run renders only for a screenshot); -2 before.
+    long long lastRenderedFrame() const { return lastRendered_; }
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // Runs the quit notification once: components' onApplicationQuit, systems, trace "quit".
@@ -148,6 +150,7 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, void*> services_;
     unsigned servicesVersion_ = 0;
+    long long lastRendered_ = -2;
 };
 
 }  // namespace eng

@@ -172,6 +172,7 @@ TEST_F(AnimatorTest, CulledWhileUnseenItKeepsItsStatesAndWritesNoPose) {
     EXPECT_NEAR(panel->transform().localPosition().x, 0.0f, 1e-3f);
     frames(1);
     renderer->markDrawn(engine.time().frameCount);
+    engine.render();
     frames(1);  // Open (0.5 s, x to 10) is 0.3 s in
     EXPECT_NEAR(panel->transform().localPosition().x, 6.0f, 1e-3f);
     frames(2);
@@ -360,7 +361,10 @@ TEST(ClipPlayerTest, ClipCulledWhenUnseenPlaysOnlyAfterADraw) {
         });
         engine.loadSceneNow("Clip");
         for (int i = 0; i < 5; ++i) {
-            if (i == c.drawnAfter) renderer->markDrawn(engine.time().frameCount);
+            if (i == c.drawnAfter) {  // what a render of this frame does for it
+                renderer->markDrawn(engine.time().frameCount);
+                engine.render();
+            }
             engine.runFrame(0.1f);
         }
         EXPECT_NEAR(holder->transform().localPosition().x, c.x, 1e-3f);
