@@ -63,7 +63,8 @@ public:
 
     static void declareFields(FieldTable<Rigidbody>& fields);
 
-    // World-space velocities; for a kinematic body, those of its last step.
+    // World-space velocities; for a kinematic body, those of its last step. A kinematic body with
+    // no collider, which nothing can touch, is left out of the world and reads zero.
     glm::vec3 velocity() const;
     void setVelocity(const glm::vec3& velocity);
     glm::vec3 angularVelocity() const;  // radians per second about each world axis
