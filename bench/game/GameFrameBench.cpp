@@ -9,8 +9,8 @@
 //   is then fed to every measured launch as scripted input, as a human's finger would be. The
 //   frame thus costs what the game costs, not what planning a ride costs. The replayed run is
 //   checked to be the autoplayed one.
-// - Nothing is drawn, so the animation that only shows and is culled when unseen (pickup spins,
-//   the character's bones) writes no pose, as it would for anything a window did not draw.
+// - No frame is drawn, so the animation that only shows and is culled when unseen (pickup spins,
+//   the character's bones) writes no pose.
 // - Bare Bullet: every active collider of the game's scene at frame 600, made into plain Bullet
 //   objects (static, kinematic, dynamic, triggers), stepped with stepSimulation(1/60, 8, 0.02):
 //   the same fixed steps per frame as the engine. Kinematic ones (the column and the bodies riding

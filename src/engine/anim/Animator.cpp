@@ -105,7 +105,7 @@ void Animator::update() {
     }
     const AnimatorState& state = controller->states[static_cast<std::size_t>(state_)];
     if (state.speed != 0.0f) time_ += engine().time().deltaTime;
-    if (cullWhenUnseen && !drawn_.drawnLastFrame(object())) return;
+    if (cullWhenUnseen && !engine().drawsThisFrame()) return;
     applyCurrent();
 }
 

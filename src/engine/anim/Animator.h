@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "engine/anim/ClipBinding.h"
-#include "engine/anim/DrawnCheck.h"
 #include "engine/core/Component.h"
 
 namespace eng {
@@ -28,8 +27,8 @@ public:
     static void declareFields(FieldTable<Animator>& f);
 
     std::shared_ptr<const AnimatorController> controller;
-    // Writes no pose while none of the mesh renderers at or below its object was drawn last
-    // frame (a character's bones); states, transitions and their clocks run on all the same.
+    // Writes no pose in frames that are not drawn (a character's bones); states, transitions
+    // and their clocks run on all the same.
     bool cullWhenUnseen = false;
 
     // Names the controller does not have are ignored.
@@ -64,7 +63,6 @@ private:
     mutable std::vector<bool> values_;  // one per parameter: trigger set, or boolean value
     mutable const AnimatorController* prepared_ = nullptr;
     mutable std::vector<ClipBinding> bindings_;  // one per state: leaving a state keeps its targets
-    DrawnCheck drawn_;
 };
 
 }  // namespace eng

@@ -8,7 +8,6 @@
 namespace eng {
 
 void ClipPlayer::onEnable() {
-    drawn_.forget();
     if (playOnEnable) play();
 }
 
@@ -24,7 +23,7 @@ void ClipPlayer::update() {
     elapsed_ += engine().time().deltaTime;
     bool ends = !clip->loop && elapsed_ >= clip->length;
     if (ends) playing_ = false;
-    if (cullWhenUnseen && !ends && !drawn_.drawnLastFrame(object())) return;
+    if (cullWhenUnseen && !ends && !engine().drawsThisFrame()) return;
     binding_.apply(clip, object(), clip->clipTime(elapsed_));
 }
 

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "engine/anim/ClipBinding.h"
-#include "engine/anim/DrawnCheck.h"
 #include "engine/core/Component.h"
 
 namespace eng {
@@ -20,9 +19,9 @@ public:
 
     std::shared_ptr<const AnimationClip> clip;
     bool playOnEnable = true;
-    // Left still while none of the mesh renderers at or below its object was drawn last frame,
-    // for a clip that only shows (a pickup's spin): its time runs on, so it is at the right
-    // frame when seen again, and a clip that ends shows its last frame all the same.
+    // Left still in frames that are not drawn (Engine::drawsThisFrame), for a clip that only
+    // shows (a pickup's spin): its time runs on, so a drawn frame shows it where it should be,
+    // and a clip that ends shows its last frame all the same.
     bool cullWhenUnseen = false;
 
     // Starts the clip over and shows its first frame at once.
@@ -38,7 +37,6 @@ private:
     bool playing_ = false;
     float elapsed_ = 0.0f;
     ClipBinding binding_;
-    DrawnCheck drawn_;
 };
 
 }  // namespace eng

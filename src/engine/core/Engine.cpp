@@ -58,7 +58,6 @@ void Engine::runFrame(float deltaSeconds, std::optional<float> unscaledSeconds) 
 }
 
 void Engine::render() {
-    lastRendered_ = time_.frameCount;
     for (auto& s : systems_) s->render(*this);
 }
 

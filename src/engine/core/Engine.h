@@ -84,8 +84,11 @@ public:
     void openFrame();
     void runFrame(float deltaSeconds, std::optional<float> unscaledSeconds = std::nullopt);
     void render();
-    // The frame of the last render() (a headless run renders only for a screenshot); -2 before.
-    long long lastRenderedFrame() const { return lastRendered_; }
+    // Whether the frame being run will be drawn: the app loop says so before each frame, and a
+    // headless run draws only the frames of its screenshots. Animation that only shows waits
+    // for those (ClipPlayer and Animator, cullWhenUnseen).
+    bool drawsThisFrame() const { return drawsThisFrame_; }
+    void setDrawsThisFrame(bool draws) { drawsThisFrame_ = draws; }
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // Runs the quit notification once: components' onApplicationQuit, systems, trace "quit".
@@ -150,7 +153,7 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, void*> services_;
     unsigned servicesVersion_ = 0;
-    long long lastRendered_ = -2;
+    bool drawsThisFrame_ = false;
 };
 
 }  // namespace eng

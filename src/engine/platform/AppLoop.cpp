@@ -222,10 +222,10 @@ int runApp(Engine& engine, const AppConfig& config, const InputScript* script,
         double real = pacer.tick();
         if (config.fixedDt) dt = *config.fixedDt;
         else if (window) dt = static_cast<float>(std::min(real, static_cast<double>(kLongestFrame)));
-        engine.runFrame(dt);
-
         bool shotDue = std::any_of(config.screenshots.begin(), config.screenshots.end(),
                                    [frame](const auto& s) { return s.first == frame; });
+        engine.setDrawsThisFrame(window || shotDue);
+        engine.runFrame(dt);
         if (window || shotDue) engine.render();
         if (shotDue) saveScreenshots(config, frame, *renderer);
         ++frame;

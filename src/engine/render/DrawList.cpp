@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -68,10 +67,8 @@ void DrawList::build(const Scene& scene, const Camera& camera, const Font* defau
     };
     std::vector<Group> groups;
     std::map<std::pair<const Mesh*, const Material*>, std::size_t> index;
-    const long long frame = scene.engine().time().frameCount;
     for (MeshRenderer* r : scene.findComponents<MeshRenderer>()) {
         if (!r->enabled() || !r->mesh() || !r->sharedMaterial()) continue;
-        r->markDrawn(frame);
         auto key = std::pair{r->mesh().get(), static_cast<const Material*>(r->sharedMaterial().get())};
         auto [it, fresh] = index.try_emplace(key, groups.size());
         if (fresh) groups.push_back({r->mesh(), key.second, {}, 0.0f});

@@ -1,8 +1,6 @@
 // MeshRenderer: the private material copy.
 #include "engine/render/MeshRenderer.h"
 
-#include "engine/core/Engine.h"
-
 namespace eng {
 
 Material& MeshRenderer::materialInstance() {
@@ -12,7 +10,5 @@ Material& MeshRenderer::materialInstance() {
     }
     return *material_;
 }
-
-bool MeshRenderer::wasDrawnLastFrame() const { return drawnAt_ >= engine().time().frameCount - 1; }
 
 }  // namespace eng

@@ -34,17 +34,10 @@ public:
     // renderers keep the shared one. A renderer with no material gets a fresh white one.
     Material& materialInstance();
 
-    // Drawn in the last frame shown, or in this one while it is being drawn. Nothing is drawn
-    // in a headless run.
-    bool wasDrawnLastFrame() const;
-    long long drawnAt() const { return drawnAt_; }  // the frame it was last drawn in
-    void markDrawn(long long frame) { drawnAt_ = frame; }  // by the renderer
-
 private:
     std::shared_ptr<const Mesh> mesh_;
     std::shared_ptr<Material> material_;
     bool ownsInstance_ = false;
-    long long drawnAt_ = -2;  // the frame it was last drawn in
 };
 
 }  // namespace eng

@@ -10,7 +10,6 @@
 #include "engine/anim/ClipPlayer.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Engine.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/ui/UiImage.h"
 
 namespace eng {
@@ -161,8 +160,7 @@ TEST_F(AnimatorTest, AppliesTheClipAndStandsStillWhileDisabled) {
     EXPECT_NEAR(panel->transform().localPosition().x, 2.0f, 1e-3f) << "wrapped round";
 }
 
-TEST_F(AnimatorTest, CulledWhileUnseenItKeepsItsStatesAndWritesNoPose) {
-    auto* renderer = engine.activeScene()->spawn("Body", panel)->addComponent<MeshRenderer>();
+TEST_F(AnimatorTest, CulledItKeepsItsStatesAndWritesAPoseOnlyInDrawnFrames) {
     animator->cullWhenUnseen = true;
     animator->play("Closed");  // x from 0 to 10 over 1 s, looping
     frames(2);
@@ -171,10 +169,10 @@ TEST_F(AnimatorTest, CulledWhileUnseenItKeepsItsStatesAndWritesNoPose) {
     EXPECT_EQ(animator->currentStateName(), "Open");
     EXPECT_NEAR(panel->transform().localPosition().x, 0.0f, 1e-3f);
     frames(1);
-    renderer->markDrawn(engine.time().frameCount);
-    engine.render();
+    engine.setDrawsThisFrame(true);
     frames(1);  // Open (0.5 s, x to 10) is 0.3 s in
     EXPECT_NEAR(panel->transform().localPosition().x, 6.0f, 1e-3f);
+    engine.setDrawsThisFrame(false);
     frames(2);
     EXPECT_NEAR(panel->transform().localPosition().x, 6.0f, 1e-3f) << "not drawn since";
 }
@@ -327,33 +325,29 @@ TEST(ClipPlayerTest, DrivesATargetMadeAfterItStarted) {
     EXPECT_NEAR(picture->transform().localPosition().x, 2.0f, 1e-3f);
 }
 
-// A clip that only shows is left still while nothing of it was drawn, with its time running on.
-TEST(ClipPlayerTest, ClipCulledWhenUnseenPlaysOnlyAfterADraw) {
+// A clip that only shows is left still in frames that are not drawn, its time running on.
+TEST(ClipPlayerTest, ClipCulledWhenUnseenMovesOnlyInDrawnFrames) {
     struct Case {
         const char* label;
         float length;
         bool loop;
-        bool renderer;  // a mesh renderer below the player's object
-        int drawnAfter;  // frames run before one draw; -1: never drawn
-        float x;         // after five frames of 0.1 s
+        int drawn;  // the one frame drawn; -1: none
+        float x;    // after five frames of 0.1 s
         bool playing;
     };
     const Case cases[] = {
-        {"never drawn", 1.0f, true, true, -1, 0.0f, true},
-        {"drawn once, then not", 1.0f, true, true, 2, 3.0f, true},
-        {"drawn in the last frame", 1.0f, true, true, 4, 5.0f, true},
-        {"ends unseen at its last frame", 0.3f, false, true, -1, 10.0f, false},
-        {"no renderer to judge by", 1.0f, true, false, -1, 5.0f, true},
+        {"never drawn", 1.0f, true, -1, 0.0f, true},
+        {"drawn once, then not", 1.0f, true, 2, 3.0f, true},
+        {"drawn in the last frame", 1.0f, true, 4, 5.0f, true},
+        {"ends undrawn at its last frame", 0.3f, false, -1, 10.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         Engine engine;
         SceneObject* holder = nullptr;
-        MeshRenderer* renderer = nullptr;
         ClipPlayer* player = nullptr;
         engine.setSceneBuilder([&](Scene& s) {
             holder = s.spawn("Gem");
-            if (c.renderer) renderer = s.spawn("Mesh", holder)->addComponent<MeshRenderer>();
             player = holder->addComponent<ClipPlayer>();
             player->clip = moveClip(c.length, c.loop);
             player->cullWhenUnseen = true;
@@ -361,10 +355,7 @@ TEST(ClipPlayerTest, ClipCulledWhenUnseenPlaysOnlyAfterADraw) {
         });
         engine.loadSceneNow("Clip");
         for (int i = 0; i < 5; ++i) {
-            if (i == c.drawnAfter) {  // what a render of this frame does for it
-                renderer->markDrawn(engine.time().frameCount);
-                engine.render();
-            }
+            engine.setDrawsThisFrame(i == c.drawn);
             engine.runFrame(0.1f);
         }
         EXPECT_NEAR(holder->transform().localPosition().x, c.x, 1e-3f);

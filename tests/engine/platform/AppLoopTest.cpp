@@ -28,12 +28,14 @@ public:
         long long frame;
         bool down, up, held;
         glm::vec2 position;
+        bool drawn;  // told it would be drawn
     };
     std::vector<Frame>* frames = nullptr;
     int* quits = nullptr;
     void update() override {
         auto* p = engine().find<Pointer>();
-        frames->push_back({engine().time().frameCount, p->down(), p->up(), p->held(), p->position()});
+        frames->push_back({engine().time().frameCount, p->down(), p->up(), p->held(), p->position(),
+                           engine().drawsThisFrame()});
     }
     void onApplicationQuit() override { ++*quits; }
 };
@@ -105,6 +107,10 @@ TEST_F(AppLoopTest, HeadlessScreenshotsAreSavedAtTheirFramesAndSize) {
     }
     EXPECT_FALSE(std::filesystem::exists(never));
     EXPECT_EQ(engine.find<Renderer>()->framesRendered(), 2);
+    // The frames of the screenshots knew, while they ran, that they would be drawn.
+    std::vector<bool> drawn;
+    for (const auto& f : frames) drawn.push_back(f.drawn);
+    EXPECT_EQ(drawn, (std::vector<bool>{true, false, false, true}));
 }
 
 // Pointer events pushed through SDL at given frames, in window coordinates.
