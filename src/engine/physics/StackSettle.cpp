@@ -137,7 +137,9 @@ std::optional<BoxFooting> footingOnBox(const ColliderRecord& ground, const glm::
         if (std::abs(m[i].y) >= kSquare) upright = i;
     if (upright < 0) return std::nullopt;
     glm::vec3 centre = frameInverse * toGlm(t.getOrigin());
-    float top = centre.y + std::abs(m[upright].y) * half[upright];
+    // Its highest corner: within the tilt allowed, the top is that flat.
+    float top = centre.y;
+    for (int i = 0; i < 3; ++i) top += std::abs(m[i].y) * half[i];
     // The top's two edge directions, flat in the frame's x-z plane, and their half lengths.
     glm::vec2 edge[2];
     float edgeHalf[2];
