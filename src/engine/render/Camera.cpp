@@ -11,12 +11,8 @@
 namespace eng {
 
 glm::ivec2 Camera::pixelSize() const {
-    const Engine& e = engine();
-    if (rendererSeen_ != e.servicesVersion()) {
-        rendererSeen_ = e.servicesVersion();
-        renderer_ = e.find<Renderer>();
-    }
-    return renderer_ ? renderer_->renderSize() : pixelSize_;
+    const Renderer* renderer = renderer_.get(engine());
+    return renderer ? renderer->renderSize() : pixelSize_;
 }
 
 float Camera::aspect() const {

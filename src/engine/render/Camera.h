@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/FoundSystem.h"
 #include "engine/core/Geometry.h"
 
 namespace eng {
@@ -49,8 +50,7 @@ public:
 private:
     glm::ivec2 pixelSize_{720, 1280};
     // The renderer whose size wins, looked up again when the engine gets another system.
-    mutable const Renderer* renderer_ = nullptr;
-    mutable unsigned rendererSeen_ = ~0u;
+    FoundSystem<Renderer> renderer_;
 };
 
 }  // namespace eng

@@ -15,17 +15,10 @@ UiSystem::UiSystem(std::shared_ptr<const Font> defaultFont) : defaultFont_(std::
 
 glm::vec2 UiSystem::screenSize() const { return overlay_ ? overlay_->size() : screen_; }
 
-void UiSystem::findSystems(Engine& engine) {
-    if (systemsSeen_ == engine.servicesVersion()) return;
-    systemsSeen_ = engine.servicesVersion();
-    pointer_ = engine.find<Pointer>();
-    renderer_ = engine.find<Renderer>();
-}
-
 Overlay* UiSystem::overlayFor(Engine& engine) {
     if (overlay_) return overlay_;
-    findSystems(engine);
-    return renderer_ ? &renderer_->overlay() : nullptr;
+    Renderer* renderer = renderer_.get(engine);
+    return renderer ? &renderer->overlay() : nullptr;
 }
 
 const UiTree& UiSystem::layout(const Scene& scene) {
@@ -58,8 +51,7 @@ void UiSystem::paint(Engine& engine, Overlay& overlay) {
 
 void UiSystem::beginFrame(Engine& engine) {
     Scene* scene = engine.activeScene();
-    findSystems(engine);
-    Pointer* pointer = pointer_;
+    Pointer* pointer = pointer_.get(engine);
     if (!scene || !pointer) return;
     if (Overlay* overlay = overlayFor(engine)) screen_ = overlay->size();
     // Raw: a press this system consumed earlier is still its own to finish.

@@ -17,6 +17,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"
+#include "engine/core/FoundSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/System.h"
 #include "engine/ui/Button.h"
@@ -70,8 +71,6 @@ public:
 
 private:
     Overlay* overlayFor(Engine& engine);
-    // The pointer and renderer, looked up again only when the engine gets another system.
-    void findSystems(Engine& engine);
     // Leaves the UI's painter with the renderer's overlay, once per overlay.
     void paintWhenDrawn(Engine& engine, Overlay& overlay);
     void paint(Engine& engine, Overlay& overlay);
@@ -82,9 +81,8 @@ private:
     std::shared_ptr<const Font> defaultFont_;
     glm::vec2 screen_{720.0f, 1280.0f};
     Overlay* overlay_ = nullptr;
-    Pointer* pointer_ = nullptr;
-    Renderer* renderer_ = nullptr;
-    unsigned systemsSeen_ = ~0u;
+    FoundSystem<Pointer> pointer_;
+    FoundSystem<Renderer> renderer_;
     const Scene* staleScene_ = nullptr;  // the scene whose rectangles may be out of date
     Overlay* painted_ = nullptr;  // the overlay that has this system's painter
     // Lets a painter outlive this system harmlessly.

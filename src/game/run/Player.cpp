@@ -133,7 +133,7 @@ void Player::update() {
     speedPadTimer();
     if (!_UIController || !_UIController->isGameStart) return;
     if (isRewardPlaying) StartReward();
-    eng::Pointer* pointer = this->pointer();
+    eng::Pointer* pointer = pointer_.get(engine());
     if (!pointer) return;
     if (pointer->down()) SetTarggetPosition();
     if (isMoving) MoveObject();
@@ -170,17 +170,8 @@ eng::Plane Player::dragPlane(const eng::Camera* camera) const {
     return eng::Plane::through(normal, point);
 }
 
-eng::Pointer* Player::pointer() const {
-    const eng::Engine& e = engine();
-    if (pointerSeen_ != e.servicesVersion()) {
-        pointerSeen_ = e.servicesVersion();
-        pointer_ = e.find<eng::Pointer>();
-    }
-    return pointer_;
-}
-
 eng::Ray Player::pointerRay(const eng::Camera* camera) const {
-    const eng::Pointer* pointer = this->pointer();
+    const eng::Pointer* pointer = pointer_.get(engine());
     // No camera: a ray that never meets a plane facing along z, so steering holds still.
     if (!camera || !pointer) return eng::Ray{glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f)};
     return camera->screenPointToRay(pointer->screenPosition());

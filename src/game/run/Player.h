@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/FoundSystem.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
@@ -147,8 +148,6 @@ private:
     bool pointerPoint(const eng::Plane& plane, glm::vec3& local) const;
     eng::Plane dragPlane(const eng::Camera* camera) const;
     eng::Ray pointerRay(const eng::Camera* camera) const;
-    // The engine's pointer, looked up again only when the engine gets another system.
-    eng::Pointer* pointer() const;
     void chooseAddCubeParticle();
     eng::SceneObject* spawnCubeAbove(float h);
     void collectRagdoll();
@@ -163,8 +162,7 @@ private:
     bool isSpeedUp = false;
     bool readOnce = false;
     eng::Ref<eng::SceneObject> lastCube;
-    mutable eng::Pointer* pointer_ = nullptr;
-    mutable unsigned pointerSeen_ = ~0u;
+    eng::FoundSystem<eng::Pointer> pointer_;
 };
 
 }  // namespace game
