@@ -123,6 +123,8 @@ struct BodyRecord {
     // tell where it is, so it is out of Bullet's world (inWorld is false) with its joints, and
     // its pose is not followed.
     bool parked = false;
+    // Built and signed in with Bullet's world, or parked out of it for now.
+    bool placed() const { return inWorld || parked; }
     bool anchors = false;  // a joint ties a simulated body to it
     bool reinsert = false;   // cached pairs must go: its pairing rules changed
     bool released = false;   // left its column at this sync: the velocity is set anew

@@ -338,7 +338,7 @@ void PhysicsWorld::Impl::syncQueued() {
 void PhysicsWorld::Impl::gatherCompounds() {
     bool any = false;
     for (auto& b : bodies) {
-        if (!b->body || !(b->inWorld || b->parked)) b->compoundDirty = true;
+        if (!b->body || !b->placed()) b->compoundDirty = true;
         if (!b->compoundDirty) continue;
         b->gathered.clear();
         any = true;
@@ -461,7 +461,7 @@ void PhysicsWorld::Impl::removeBodyFromWorld(BodyRecord& body) {
 void PhysicsWorld::Impl::syncCompound(BodyRecord& body) {
     if (!body.compoundDirty) return;
     body.compoundDirty = false;
-    if (body.body && (body.inWorld || body.parked) && body.gathered == body.children) return;
+    if (body.body && body.placed() && body.gathered == body.children) return;
     ++settleVersion;
     removeBodyFromWorld(body);
     // One collider at the body's origin (a cube, a bone) is the body's shape itself: Bullet
@@ -754,8 +754,7 @@ void PhysicsWorld::Impl::syncJoint(JointRecord& record) {
         auto it = bodyIndex.find(joint.connectedBody.get());
         b = it == bodyIndex.end() ? nullptr : it->second;
     }
-    auto placed = [](const BodyRecord* body) { return body->inWorld || body->parked; };
-    bool ready = a && placed(a) && (!wantsB || (b && placed(b))) && a != b;
+    bool ready = a && a->placed() && (!wantsB || (b && b->placed())) && a != b;
     if (record.constraint && ready && record.a == a && record.b == b) return;
     releaseJoint(record);
     if (!ready) return;
