@@ -206,6 +206,25 @@ TEST(AnimatorControllerTest, BadControllersNameTheFileAndWhatIsWrong) {
     }
 }
 
+// A scene of one object, "Holder", playing `clip`; `before` adds to it first.
+struct ClipScene {
+    explicit ClipScene(std::shared_ptr<AnimationClip> clip, bool cullWhenUnseen = false,
+                       std::function<void(Scene&, SceneObject& holder)> before = {}) {
+        engine.setSceneBuilder([this, clip, cullWhenUnseen, before](Scene& s) {
+            holder = s.spawn("Holder");
+            if (before) before(s, *holder);
+            player = holder->addComponent<ClipPlayer>();
+            player->clip = clip;
+            player->cullWhenUnseen = cullWhenUnseen;
+            player->play();
+        });
+        engine.loadSceneNow("Clip");
+    }
+    Engine engine;
+    SceneObject* holder = nullptr;
+    ClipPlayer* player = nullptr;
+};
+
 TEST(ClipPlayerTest, PlaysOnEnableDrivesChildrenAndColoursAndStopsAtTheEnd) {
     Engine engine;
     SceneObject* holder = nullptr;
@@ -281,17 +300,11 @@ TEST(ClipPlayerTest, FindsItsTargetAgainWhenTheTreeBelowItChanges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        Engine engine;
-        SceneObject* holder = nullptr;
         SceneObject* picture = nullptr;
-        engine.setSceneBuilder([&](Scene& s) {
-            holder = s.spawn("Holder");
-            picture = s.spawn("Picture", holder);
-            auto* player = holder->addComponent<ClipPlayer>();
-            player->clip = moveClip(1.0f, true, "Picture");
-            player->play();
-        });
-        engine.loadSceneNow("Clip");
+        ClipScene clip(moveClip(1.0f, true, "Picture"), false,
+                       [&](Scene& s, SceneObject& holder) { picture = s.spawn("Picture", &holder); });
+        Engine& engine = clip.engine;
+        SceneObject* holder = clip.holder;
         for (int i = 0; i < 2; ++i) engine.runFrame(0.1f);
         ASSERT_NEAR(picture->transform().localPosition().x, 2.0f, 1e-3f);
 
@@ -309,18 +322,11 @@ TEST(ClipPlayerTest, FindsItsTargetAgainWhenTheTreeBelowItChanges) {
 
 // A path that names nothing yet is looked for again, so a target made later is driven.
 TEST(ClipPlayerTest, DrivesATargetMadeAfterItStarted) {
-    Engine engine;
-    SceneObject* holder = nullptr;
-    engine.setSceneBuilder([&](Scene& s) {
-        holder = s.spawn("Holder");
-        auto* player = holder->addComponent<ClipPlayer>();
-        player->clip = moveClip(1.0f, true, "Later/Picture");
-        player->play();
-    });
-    engine.loadSceneNow("Clip");
+    ClipScene clip(moveClip(1.0f, true, "Later/Picture"));
+    Engine& engine = clip.engine;
     engine.runFrame(0.1f);
     Scene& scene = *engine.activeScene();
-    SceneObject* picture = scene.spawn("Picture", scene.spawn("Later", holder));
+    SceneObject* picture = scene.spawn("Picture", scene.spawn("Later", clip.holder));
     engine.runFrame(0.1f);
     EXPECT_NEAR(picture->transform().localPosition().x, 2.0f, 1e-3f);
 }
@@ -343,23 +349,13 @@ TEST(ClipPlayerTest, ClipCulledWhenUnseenMovesOnlyInDrawnFrames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        Engine engine;
-        SceneObject* holder = nullptr;
-        ClipPlayer* player = nullptr;
-        engine.setSceneBuilder([&](Scene& s) {
-            holder = s.spawn("Gem");
-            player = holder->addComponent<ClipPlayer>();
-            player->clip = moveClip(c.length, c.loop);
-            player->cullWhenUnseen = true;
-            player->play();
-        });
-        engine.loadSceneNow("Clip");
+        ClipScene clip(moveClip(c.length, c.loop), true);
         for (int i = 0; i < 5; ++i) {
-            engine.setDrawsThisFrame(i == c.drawn);
-            engine.runFrame(0.1f);
+            clip.engine.setDrawsThisFrame(i == c.drawn);
+            clip.engine.runFrame(0.1f);
         }
-        EXPECT_NEAR(holder->transform().localPosition().x, c.x, 1e-3f);
-        EXPECT_EQ(player->isPlaying(), c.playing);
+        EXPECT_NEAR(clip.holder->transform().localPosition().x, c.x, 1e-3f);
+        EXPECT_EQ(clip.player->isPlaying(), c.playing);
     }
 }
 
