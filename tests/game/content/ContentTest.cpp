@@ -58,6 +58,7 @@ TEST(ContentTest, GeneratorsReproduceTheCommittedFiles) {
         {"make_textures.py", "", {"Resources/Graphics/CubeImages"}},
         {"make_sounds.py", "", {"Resources/Sounds"}},
         {"make_prefabs.py", "", {"Resources/Prefabs", "Resources/Materials", "Resources/Anim"}},
+        {"make_hud.py", "", {"Resources/Prefabs/HUD", "Resources/Anim/HUD"}},
         {"make_level.py", "--out ", {"scenes"}},
     };
     const fs::path scratch = fs::temp_directory_path() / "cubetrail-contentgen";
