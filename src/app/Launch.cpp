@@ -121,6 +121,9 @@ std::variant<std::unique_ptr<Launch>, int> Launch::open(const LaunchOptions& opt
     engine.setSceneBuilder([content = s->content.get()](eng::Scene& scene) {
         content->loader->buildScene(scene.name(), scene);
     });
+    engine.setSceneCatalog([content = s->content.get()](const std::string& name) {
+        return content->loader->hasScene(name);
+    });
     try {
         engine.loadSceneNow(firstScene(options, s->content->root));
     } catch (const eng::ContentError& error) {

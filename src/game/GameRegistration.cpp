@@ -1,7 +1,9 @@
 // GameRegistration: one call per folder of the game.
 #include "game/GameRegistration.h"
 
+#include "game/MenuRegistration.h"
 #include "game/hud/HudRegistration.h"
+#include "game/levelflow/LevelFlowRegistration.h"
 #include "game/run/PickupRegistration.h"
 #include "game/run/RunRegistration.h"
 
@@ -11,6 +13,8 @@ void registerGameComponents(eng::ComponentRegistry& registry, eng::Assets& /*ass
     registerHudComponents(registry);
     registerRunComponents(registry);
     registerPickupComponents(registry);
+    registerLevelFlowComponents(registry);
+    registerMenuComponents(registry);
 }
 
 }  // namespace game

@@ -53,6 +53,11 @@ std::vector<std::string> ContentLoader::sceneNames() const {
     return names;
 }
 
+bool ContentLoader::hasScene(const std::string& name) const {
+    std::error_code ec;
+    return plainName(name) && fs::is_regular_file(root_ / "scenes" / (name + ".json"), ec);
+}
+
 std::vector<ContentError> ContentLoader::buildInto(const std::string& name, Scene& scene, bool finish) const {
     fs::path file = root_ / "scenes" / (name + ".json");
     std::error_code ec;

@@ -34,6 +34,8 @@ public:
 
     // Scene names (file names without .json), sorted.
     std::vector<std::string> sceneNames() const;
+    // Whether scenes/NAME.json exists; a name that could step out of the folder never does.
+    bool hasScene(const std::string& name) const;
     // Builds every scene and every template under Resources without running set-ups, and returns
     // every problem found, each once, scenes first.
     std::vector<ContentError> validateAll() const;

@@ -51,6 +51,10 @@ public:
 
     // Scenes. loadScene takes effect at the end of the frame; loadSceneNow at once (start-up).
     void setSceneBuilder(SceneBuilder builder) { builder_ = std::move(builder); }
+    // Whether a scene of that name can be loaded; without a catalogue every name is taken on trust.
+    using SceneCatalog = std::function<bool(const std::string& name)>;
+    void setSceneCatalog(SceneCatalog catalog) { catalog_ = std::move(catalog); }
+    bool hasScene(const std::string& name) const { return !catalog_ || catalog_(name); }
     void loadScene(std::string name) { pendingScene_ = std::move(name); }
     void loadSceneNow(const std::string& name);
     Scene* activeScene() const { return scene_.get(); }
@@ -139,6 +143,7 @@ private:
     bool hasQuit_ = false;
 
     SceneBuilder builder_;
+    SceneCatalog catalog_;
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pendingScene_;
 

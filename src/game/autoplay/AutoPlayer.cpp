@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/path/PathFollower.h"
 #include "engine/path/SplinePath.h"
 #include "engine/render/Camera.h"
+#include "game/autoplay/ScreenPresser.h"
 #include "game/autoplay/TrackView.h"
 
 namespace game {
@@ -48,6 +50,10 @@ void countWall(WallCounts& walls, int at) {
     walls.emplace_back(at, 1);
 }
 
+// Everything that can end the run or take cubes on the straight past the finish line, where the
+// column no longer follows the path: things are placed in the column's own frame instead.
+constexpr std::string_view kRampTags[] = {"UproadCubes", "Gem"};
+
 bool isPickup(TrackThing kind) {
     return kind == TrackThing::Cube || kind == TrackThing::Gem || kind == TrackThing::SuperCube;
 }
@@ -74,6 +80,8 @@ float laneScore(const std::vector<SeenThing>& seen, float lane, float current, f
                 countWall(walls, static_cast<int>(std::lround(it.along * 10.0f)));
             } else if (it.kind == TrackThing::Hole) {
                 score += stack <= 2 ? kFatal : -4.0f * (1.0f + weight);
+            } else if (it.kind == TrackThing::Obstacle) {
+                score += kFatal;
             }
         }
     }
@@ -95,7 +103,33 @@ struct AutoPlayer::State {
     TrackView track;
     std::vector<SeenThing> seen;  // scratch, kept to spare the allocations
     WallCounts walls;
+    ScreenPresser presser;
 };
+
+namespace {
+
+// What lies ahead on the straight past the finish line, `along` measured from the column.
+void seeRamp(const eng::Scene& scene, const eng::Transform& rig, std::vector<SeenThing>& out) {
+    const glm::vec3 origin = rig.position();
+    const glm::vec3 forward = rig.forward();
+    const glm::vec3 right = rig.right();
+    for (std::string_view tag : kRampTags)
+        for (eng::SceneObject* o : scene.findAllWithTag(tag)) {
+            if (!o->activeInHierarchy()) continue;
+            const glm::vec3 p = o->transform().position() - origin;
+            SeenThing thing;
+            thing.kind = tag == "Gem" ? TrackThing::Gem : TrackThing::Obstacle;
+            thing.along = glm::dot(p, forward);
+            thing.side = glm::dot(p, right);
+            const glm::vec3 scale = o->transform().lossyScale();
+            thing.half = thing.kind == TrackThing::Obstacle ? scale.x * 0.5f : 0.1f;
+            thing.depth = thing.kind == TrackThing::Obstacle ? scale.z * 0.5f : 0.1f;
+            thing.position = o->transform().position();
+            if (thing.along > -1.0f && thing.along < kLookAhead + 1.0f) out.push_back(thing);
+        }
+}
+
+}  // namespace
 
 AutoPlayer::AutoPlayer() : state_(std::make_unique<State>()) {}
 AutoPlayer::~AutoPlayer() = default;
@@ -114,6 +148,7 @@ void AutoPlayer::beginFrame(eng::Engine& engine) {
     if (!scene || !pointer) return;
     if (scene != s.scene) sceneLoaded(engine, *scene);  // the first scene loads before we exist
 
+    if (s.presser.step(engine, *scene)) return;
     if (!s.player || !s.player->activeInHierarchy()) s.player = scene->find("Player");
     eng::SceneObject* player = s.player.get();
     eng::SceneObject* rig = player ? player->parent() : nullptr;
@@ -151,15 +186,19 @@ void AutoPlayer::beginFrame(eng::Engine& engine) {
         return;
     }
 
-    const eng::SplinePath& path = follower->path()->spline();
-    const float here = follower->distance();
     eng::Transform* cubes = player->transform().find("Cubes");
     const int stack = cubes ? static_cast<int>(cubes->childCount()) : 0;
     const glm::vec3 playerPos = player->transform().position();
-
-    s.track.refresh(*scene, path, playerPos);
     s.seen.clear();
-    s.track.collect(path, here - 2.0f, here + kLookAhead, playerPos, kLookAhead + 2.0f, s.seen);
+    float here = 0.0f;
+    if (follower->follow) {
+        const eng::SplinePath& path = follower->path()->spline();
+        here = follower->distance();
+        s.track.refresh(*scene, path, playerPos);
+        s.track.collect(path, here - 2.0f, here + kLookAhead, playerPos, kLookAhead + 2.0f, s.seen);
+    } else {
+        seeRamp(*scene, rig->transform(), s.seen);
+    }
 
     const float current = player->transform().localPosition().x;
     float best = current, bestScore = -1e9f;

@@ -4,8 +4,11 @@
 //
 // Each frame it looks a few units ahead along the level's path and picks the sideways offset that
 // collects the most loose cubes and gems while keeping clear of wall pieces ("Barrier") taller
-// than its stack and of holes ("Space"); bridges are the holes' safe lanes. It reads only what a
-// player sees: scene objects by name and tag, the path and the camera.
+// than its stack and of holes ("Space"); bridges are the holes' safe lanes. Past the finish line,
+// where the column runs straight on, it looks ahead in the column's own frame and keeps clear of
+// the upper road's obstacles ("UproadCubes"). Between runs it presses on: next, the gift level's
+// next, retry, and the way out of the gift scene and the shop (ScreenPresser). It reads only what
+// a player sees: scene objects by name and tag, the path and the camera.
 #pragma once
 
 #include <memory>

@@ -23,7 +23,8 @@ class SplinePath;
 
 namespace game {
 
-enum class TrackThing { Cube, Gem, SuperCube, Wall, Hole, Bridge };
+// Obstacle: an upper-road cube, which ends the run if the character meets it.
+enum class TrackThing { Cube, Gem, SuperCube, Wall, Hole, Bridge, Obstacle };
 
 // Something on the track, in path terms.
 struct SeenThing {

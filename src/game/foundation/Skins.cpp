@@ -15,7 +15,7 @@ int readSkinIndex(const eng::Store& store, std::string_view key) {
 int selectedSkin(const eng::Store& store) { return readSkinIndex(store, SaveKeys::SelectedSkin); }
 
 bool isSkinUnlocked(const eng::Store& store, int skin) {
-    return store.getInt(SaveKeys::isUnlockedNail(skin), 0) == 1;
+    return skin == 0 || store.getInt(SaveKeys::isUnlockedNail(skin), 0) == 1;
 }
 
 std::vector<int> lockedSkins(const eng::Store& store) {

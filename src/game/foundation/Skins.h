@@ -25,9 +25,10 @@ int readSkinIndex(const eng::Store& store, std::string_view key);
 // readSkinIndex of "selectedSkin".
 int selectedSkin(const eng::Store& store);
 
-// Owned exactly when "isUnlockedNail" + skin holds 1.
+// Owned exactly when "isUnlockedNail" + skin holds 1; skin 0 is always owned, whatever its entry
+// says, so nothing can offer or unlock the default skin.
 bool isSkinUnlocked(const eng::Store& store, int skin);
-// The skins not owned, in ascending index order.
+// The skins not owned, in ascending index order; never skin 0.
 std::vector<int> lockedSkins(const eng::Store& store);
 
 }  // namespace game

@@ -1,11 +1,13 @@
 #include "game/hud/UIController.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ObjectTemplate.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/path/PathFollower.h"
@@ -14,9 +16,12 @@
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/UiImage.h"
 #include "game/foundation/SaveKeys.h"
 #include "game/foundation/Skins.h"
+#include "game/levelflow/LevelManager.h"
 #include "game/run/Player.h"
+#include "game/services/Brimvale.h"
 
 namespace game {
 
@@ -70,35 +75,71 @@ void UIController::declareFields(eng::FieldTable<UIController>& f) {
     f.add("settingsButton", &UIController::settingsButton).required();
     f.add("SoundOnOffButton", &UIController::SoundOnOffButton).required();
     f.add("vibrateButton", &UIController::vibrateButton).required();
+
+    f.add("restartButton", &UIController::restartButton);
+    f.add("retryButton", &UIController::retryButton);
+    f.add("nextButton", &UIController::nextButton);
+    f.add("BallonButtonNext", &UIController::BallonButtonNext);
+    f.add("SkipButton", &UIController::SkipButton);
+    f.add("shopButton", &UIController::shopButton);
+    f.add("privacyPolicyButton", &UIController::privacyPolicyButton);
+    f.add("PanelSuccess", &UIController::PanelSuccess);
+    f.add("KeepItOrLosePanel", &UIController::KeepItOrLosePanel);
+    f.add("playerIcon", &UIController::playerIcon);
+    f.add("greenLine", &UIController::greenLine);
+    f.add("notificationIcon", &UIController::notificationIcon);
+    f.add("UpgradePanel", &UIController::UpgradePanel);
+    f.add("confettiTemplate", &UIController::confettiTemplate);
+    f.add("levelText", &UIController::levelText);
+    f.add("UILineTrackerLevelText", &UIController::UILineTrackerLevelText);
+    f.add("x5Text", &UIController::x5Text);
+    f.add("bonusGemsText", &UIController::bonusGemsText);
+    f.add("perfectText", &UIController::perfectText);
 }
 
 void UIController::awake() {
     if (!_Player)
         if (eng::SceneObject* player = scene().find("Player")) _Player = player->getComponent<Player>();
 
-    // 1-2. Run flow: the banner ad, then the level manager of this object.
+    Brimvale::ShowBanner();
+    // Its own creation has run already, so it knows the lap.
+    _LevelManager = object().getComponent<LevelManager>();
     SetSelectedSkinTexture();
-    // 4. Run flow: the level labels.
+    SetLevelTexts();
     bindButtons();
-    // 6. Run flow: the start reported to analytics.
+    startAnalytic();
     SetGem();
     SetSoundOnOff();
 }
 
 void UIController::start() {
-    // 1-2. Run flow: the keep-it-or-lose cohort, the upgrade panel shown.
+    KeepItOrLoseAB = Brimvale::GetPlayerCohort() == std::optional<std::string>("KeepItOrlose");
+    setActive(UpgradePanel, true);
     TestSound = true;
-    // 4. Run flow: the notification icon.
+    SetNotificationIcon();
     setVibration();
-    // 6. Run flow: the consent banner.
+    Brimvale::ShowGDPRBanner();
+}
+
+void UIController::update() {
+    if (isGameStart) UpdateLineTracker();
 }
 
 void UIController::bindButtons() {
-    // In the run flow's order: restart, retry, next, settings, shop, vibration, sound, privacy,
-    // skip, gift next. The run flow's buttons join at their places.
-    if (settingsButton) settingsButton->onClick.add([this] { SettingsButtonClick(); });
-    if (vibrateButton) vibrateButton->onClick.add([this] { VibrateButtonOnClick(); });
-    if (SoundOnOffButton) SoundOnOffButton->onClick.add([this] { SoundOnOffOnClick(); });
+    bindButton(restartButton, &UIController::restartButtonClick);
+    bindButton(retryButton, &UIController::RetryButtonClick);
+    bindButton(nextButton, &UIController::NextButtonClick);
+    bindButton(settingsButton, &UIController::SettingsButtonClick);
+    bindButton(shopButton, &UIController::ShopButtonOnClick);
+    bindButton(vibrateButton, &UIController::VibrateButtonOnClick);
+    bindButton(SoundOnOffButton, &UIController::SoundOnOffOnClick);
+    bindButton(privacyPolicyButton, &UIController::PrivacyPolicyButtonOnClick);
+    bindButton(SkipButton, &UIController::SkipButtonOnClick);
+    bindButton(BallonButtonNext, &UIController::GiftNextButton);
+}
+
+void UIController::bindButton(const eng::Ref<eng::Button>& button, void (UIController::*action)()) {
+    if (button) button->onClick.add([this, action] { (this->*action)(); });
 }
 
 void UIController::SetSelectedSkinTexture() {

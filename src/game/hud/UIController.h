@@ -4,15 +4,19 @@
 // failure panel, the gem label, the selected skin's look (cube texture and trail colour), the
 // sound effects the run asks for with their gate, and the settings panel's two toggles.
 //
+// It also runs the level's flow: the level labels, the progress bar, the success panel (or first
+// the keep-it-or-lose offer) and the buttons that lead on to the next scene, back into this one,
+// or to the shop, with the ads the publisher asks for on the way.
+//
 // Files: UIController.cpp (fields, creation and first activation, run switch, gem label, skin),
-// UIControllerAudio.cpp (sound effects, settings panel and toggles). The success flow, progress
-// bar and the other buttons go beside them in a file of their own, hooked in at the marked steps
-// of awake() and start().
+// UIControllerAudio.cpp (sound effects, settings panel and toggles), UIControllerFlow.cpp (level
+// labels, progress bar, success flow, the buttons that leave the scene, the shop badge).
 //
 // `_Player` may be left out of the content: the controller then takes the Player component of the
 // scene object "Player" when it is created, so the HUD template works in any level scene.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -29,16 +33,19 @@ class AudioClip;
 class AudioSource;
 class Button;
 class Material;
+class ObjectTemplate;
 class RichText;
 class SceneObject;
 class Store;
 class Texture;
+class UiImage;
 template <class T>
 class FieldTable;
 }  // namespace eng
 
 namespace game {
 
+class LevelManager;
 class Player;
 
 class UIController : public eng::Component {
@@ -79,10 +86,33 @@ public:
     eng::Ref<eng::Button> SoundOnOffButton;
     eng::Ref<eng::Button> vibrateButton;
 
+    // Run flow.
+    eng::Ref<eng::Button> restartButton;
+    eng::Ref<eng::Button> retryButton;
+    eng::Ref<eng::Button> nextButton;
+    eng::Ref<eng::Button> BallonButtonNext;  // the next button of a gift level
+    eng::Ref<eng::Button> SkipButton;        // skips the level for a rewarded video
+    eng::Ref<eng::Button> shopButton;
+    eng::Ref<eng::Button> privacyPolicyButton;
+    eng::Ref<eng::SceneObject> PanelSuccess;
+    eng::Ref<eng::SceneObject> KeepItOrLosePanel;
+    eng::Ref<eng::SceneObject> playerIcon;  // the progress marker
+    eng::Ref<eng::UiImage> greenLine;       // the progress bar's fill
+    eng::Ref<eng::SceneObject> notificationIcon;  // a skin can be bought
+    eng::Ref<eng::SceneObject> UpgradePanel;
+    std::shared_ptr<eng::ObjectTemplate> confettiTemplate;
+    eng::Ref<eng::RichText> levelText;
+    eng::Ref<eng::RichText> UILineTrackerLevelText;
+    eng::Ref<eng::RichText> x5Text;         // the multiplier reached on the ramp
+    eng::Ref<eng::RichText> bonusGemsText;  // the gems it makes
+    eng::Ref<eng::RichText> perfectText;    // with an animator that has the state "TextPerfect"
+
     static void declareFields(eng::FieldTable<UIController>& f);
 
     void awake() override;
     void start() override;
+    // While the run goes: the progress bar.
+    void update() override;
 
     // The start tap: the run begins.
     void startGame();
@@ -103,6 +133,26 @@ public:
     // A random cube-collect clip at `pitch` (<= 0 means 1): on a source of its own that
     // overlaps everything when `oneshot`, else on AUDsource, which keeps the pitch.
     void CollectCubesAudio(float pitch, bool oneshot);
+
+    // Run flow (UIControllerFlow.cpp).
+    // The run was won on the ramp: the keep-it-or-lose offer in its cohort, else the success
+    // panel. Runs once per scene, however many ends the column meets.
+    void KeepItOrLose();
+    // Once per scene: the success panel, the level-pass sound, confetti and the finish report.
+    void SetActivePanelSuccess();
+    void SetPerpectText(std::string_view a = {});
+    void Set3rdButton();
+    void UpdateLineTracker();
+    void SetNotificationIcon();
+    void CalculateCountOfNotUnlockedNails();
+
+    void NextButtonClick();
+    void GiftNextButton();
+    void SkipButtonOnClick();
+    void RetryButtonClick();
+    void restartButtonClick();
+    void ShopButtonOnClick();
+    void PrivacyPolicyButtonOnClick();
 
     // Settings panel and toggles.
     void SettingsButtonClick();
@@ -130,6 +180,28 @@ private:
     void setToggleImage(const eng::Ref<eng::Button>& toggle, const Sprite& sprite);
 
     bool TestSound = false;  // opened when the controller first becomes active
+
+    // Run flow (UIControllerFlow.cpp).
+    void SetLevelTexts();
+    void bindButton(const eng::Ref<eng::Button>& button, void (UIController::*action)());
+    int levelNumber();
+    void startAnalytic();
+    void finishAnalytic();
+    void MyInterstitialNextButtonClick();
+    void MyInterstitialGiftNextButton();
+    void SkipVideoCompleteCallback(bool watched);
+    // Claims the one way out of the scene; false when a press already took it.
+    bool claimLeaving();
+    void leaveAfterInterstitial(void (UIController::*then)());
+
+    eng::Ref<LevelManager> _LevelManager;
+    bool KeepItOrLoseAB = false;
+    std::array<std::shared_ptr<eng::ObjectTemplate>, 9> notUnlockedNails{};
+    int notUnlockedNailsCount = -1;
+    int countOfnotUnlocked = 0;
+    bool successFlowStarted = false;
+    bool successPanelShown = false;
+    bool leaving = false;
 };
 
 }  // namespace game

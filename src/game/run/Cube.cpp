@@ -51,10 +51,10 @@ void Cube::onCollisionEnter(const eng::Collision& collision) {
         onBarrier(other, *collision.collider);
         return;
     }
-    if (other.compareTag("RewardBarrier")) onRewardBarrier(other);
+    if (other.compareTag("RewardBarrier")) onRewardBarrier(other, *collision.collider);
     else if (other.compareTag("UproadCubes")) onUproadCube(other);
     else if (other.compareTag("Space")) onSpace();
-    else if (other.compareTag("Reward")) onReward(other);
+    else if (other.compareTag("Reward")) onReward(other, *collision.collider);
 }
 
 void Cube::onBarrier(eng::SceneObject& piece, eng::Collider& pieceCollider) {

@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 
 namespace eng {
+class Collider;
 class ObjectTemplate;
 class SceneObject;
 class Transform;
@@ -48,13 +49,16 @@ public:
     void update() override;
     // End of magnet section.
 
-    // Finish line and reward ramp (later)
+    // Reward ramp (CubeReward.cpp): a copy of `rewardParticle` at `pos`, under `object`'s parent,
+    // 1.5 further along its own z, gone after 1.2 s.
     void InstantiateRewardParticle(eng::Transform& pos, eng::SceneObject& object);
 
 private:
-    void onRewardBarrier(eng::SceneObject& piece);
-    void onReward(eng::SceneObject& step);
-    // End of finish line section.
+    void onRewardBarrier(eng::SceneObject& piece, eng::Collider& pieceCollider);
+    void onReward(eng::SceneObject& step, eng::Collider& stepCollider);
+    // Raises the camera to the upper road's height.
+    void liftCamera();
+    // End of reward ramp section.
 
     void onBarrier(eng::SceneObject& piece, eng::Collider& pieceCollider);
     void onUproadCube(eng::SceneObject& obstacle);

@@ -131,13 +131,26 @@ private:
     // End of pickups section.
 
 public:
-    // Finish line and reward ramp (later)
+    // Finish line and reward ramp (PlayerReward.cpp)
     void FinishLineReached(eng::Collider& other);
     void TenXBarrierReached(eng::Collider& other);
     void GemUpperRoadFinishReached(eng::Collider& other);
+    // The column reached the step named "LastReward" with cubes left: the run is won.
+    void LastRewardReached();
+    // Stores n under "bonusMultiplier" and shows it with the gems it makes (ShowMultiplier).
+    void ReportMultiplier(int n);
+    // The success panel's texts: "nX" and n x the run's gems.
+    void ShowMultiplier(int n);
 
 private:
     void StartReward();
+    // The run is won: the advance stops, the camera orbits, the run flag clears and the success
+    // flow starts. True the first time only, so two ends met in one step make one success flow.
+    bool endRunWon();
+    // The character dances, the camera orbits and the gem fountain goes up.
+    void danceAndCelebrate();
+    void SaveBonusMultiplier(int n);
+    bool hasWon = false;
     // End of finish line section.
 
     // Steering (Player.cpp)

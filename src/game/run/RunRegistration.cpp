@@ -10,6 +10,9 @@
 #include "game/run/LittleMan.h"
 #include "game/run/Player.h"
 #include "game/run/PlayerPathFollower.h"
+#include "game/run/Reward.h"
+#include "game/run/TenXNormal.h"
+#include "game/run/TenXUpper.h"
 #include "game/run/obstacle.h"
 
 namespace game {
@@ -24,6 +27,9 @@ void registerRunComponents(eng::ComponentRegistry& registry) {
     registry.add<obstacle>("obstacle");
     registry.add<Enemy>("Enemy");
     registry.add<PlayerPathFollower>("PlayerPathFollower");
+    registry.add<Reward>("Reward");
+    registry.add<TenXNormal>("TenXNormal");
+    registry.add<TenXUpper>("TenXUpper");
 }
 
 }  // namespace game

@@ -79,8 +79,11 @@ TEST_F(SavedState, ASkinIndexOutsideTheNineSkinsReadsAsSkinZero) {
     EXPECT_EQ(game::readSkinIndex(*store, game::SaveKeys::LastSelectedSkin), 0);
 }
 
-TEST_F(SavedState, LockedSkinsAreThoseNotHoldingOne) {
-    EXPECT_EQ(game::lockedSkins(*store), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+TEST_F(SavedState, LockedSkinsAreThoseNotHoldingOneAndNeverTheDefaultSkin) {
+    EXPECT_EQ(game::lockedSkins(*store), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_TRUE(game::isSkinUnlocked(*store, 0));
+    store->setInt("isUnlockedNail0", 0);
+    EXPECT_EQ(game::lockedSkins(*store).front(), 1);
     store->setInt("isUnlockedNail0", 1);
     store->setInt("isUnlockedNail3", 1);
     store->setInt("isUnlockedNail5", 2);

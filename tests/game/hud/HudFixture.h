@@ -32,6 +32,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/foundation/StoredBool.h"
 #include "game/hud/UIController.h"
+#include "game/levelflow/LevelManager.h"
 #include "game/run/Player.h"
 
 namespace hudtest {
@@ -68,8 +69,8 @@ inline std::shared_ptr<eng::Texture> texture(std::uint8_t shade) {
 // parts the HUD touches (the path follower and the speed effect) take part.
 class HudScene {
 public:
-    // `prepare` writes saved entries before the scene is built.
-    explicit HudScene(const std::function<void(eng::Store&)>& prepare = {})
+    // `prepare` writes saved entries before the scene is built; every scene loaded is built alike.
+    explicit HudScene(const std::function<void(eng::Store&)>& prepare = {}, const std::string& sceneName = "HLevel1")
         : store_(eng::Store::open(dir_.path() / "store.db", [](std::string_view) {})) {
         if (prepare) prepare(*store_);
         engine.provide<eng::Store>(store_.get());
@@ -77,7 +78,7 @@ public:
         eng::Vibration::install(engine, nullptr);
         game::StoredBool::install(store_.get());
         engine.setSceneBuilder([this](eng::Scene& scene) { build(scene); });
-        engine.loadSceneNow("HLevel1");
+        engine.loadSceneNow(sceneName);
     }
     ~HudScene() {
         game::StoredBool::install(nullptr);
@@ -97,7 +98,9 @@ public:
     eng::UiImage& imageOf(const eng::Ref<eng::Button>& button) { return *button->object().getComponent<eng::UiImage>(); }
 
     eng::Engine engine;
+    game::LevelManager* levelManager = nullptr;
     game::UIController* ui = nullptr;
+    game::Player* player = nullptr;
     eng::PathFollower* follower = nullptr;
     eng::SceneObject* particleSpeed = nullptr;
     eng::SceneObject* settingsPanel = nullptr;
@@ -109,10 +112,11 @@ private:
         particleSpeed = scene.createObject("particleSpeed");
         eng::SceneObject* playerObject = scene.createObject("Player");
         playerObject->setActive(false);
-        auto* player = playerObject->addComponent<game::Player>();
+        player = playerObject->addComponent<game::Player>();
         player->pathFollower = follower;
         player->particleSpeed = particleSpeed;
 
+        levelManager = canvas->addComponent<game::LevelManager>();
         ui = canvas->addComponent<game::UIController>();
         ui->_Player = player;
         ui->AUDsource = canvas->addComponent<eng::AudioSource>();
@@ -147,6 +151,35 @@ private:
         ui->settingsButton = button("settingsButton");
         ui->SoundOnOffButton = button("SoundOnOffButton");
         ui->vibrateButton = button("vibrateButton");
+        fillFlow(scene, canvas);
+    }
+
+    void fillFlow(eng::Scene& scene, eng::SceneObject* canvas) {
+        auto under = [&](const char* name, eng::SceneObject* parent, bool active = true) {
+            eng::SceneObject* o = scene.createObject(name, parent);
+            o->setActive(active);
+            return o;
+        };
+        auto button = [&](const char* name, eng::SceneObject* parent, bool active = true) {
+            return under(name, parent, active)->addComponent<eng::Button>();
+        };
+        ui->PanelSuccess = under("PanelSuccess", canvas, false);
+        ui->nextButton = button("nextButton", ui->PanelSuccess.get());
+        ui->BallonButtonNext = button("BallonButtonNext", ui->PanelSuccess.get());
+        ui->x5Text = under("x5Text", ui->PanelSuccess.get())->addComponent<eng::RichText>();
+        ui->bonusGemsText = under("bonusGemsText", ui->PanelSuccess.get())->addComponent<eng::RichText>();
+        ui->retryButton = button("retryButton", ui->PanelFail.get());
+        ui->SkipButton = button("SkipButton", ui->PanelFail.get());
+        ui->restartButton = button("restartButton", canvas);
+        ui->UpgradePanel = under("UpgradePanel", canvas, false);
+        ui->shopButton = button("shopButton", ui->UpgradePanel.get());
+        ui->notificationIcon = under("notificationIcon", &ui->shopButton->object(), false);
+        ui->privacyPolicyButton = button("privacyPolicyButton", canvas, false);
+        ui->KeepItOrLosePanel = under("KeepItOrLosePanel", canvas, false);
+        ui->levelText = under("levelText", ui->uiLevelTracker.get())->addComponent<eng::RichText>();
+        ui->playerIcon = under("playerIcon", ui->uiLineTracker.get());
+        ui->greenLine = under("greenLine", ui->uiLineTracker.get())->addComponent<eng::UiImage>();
+        ui->UILineTrackerLevelText = under("UILineTrackerLevelText", ui->uiLineTracker.get())->addComponent<eng::RichText>();
     }
 
     void fillAssets() {

@@ -1,0 +1,16 @@
+#include "game/MenuRegistration.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "game/gift/GiftScene.h"
+#include "game/gift/GiftSceneAB.h"
+#include "game/shop/ShopScene.h"
+
+namespace game {
+
+void registerMenuComponents(eng::ComponentRegistry& registry) {
+    registry.add<GiftScene>("GiftScene");
+    registry.add<GiftSceneAB>("GiftSceneAB");
+    registry.add<ShopScene>("ShopScene");
+}
+
+}  // namespace game

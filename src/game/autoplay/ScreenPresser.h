@@ -1,0 +1,26 @@
+// ScreenPresser: the built-in player's hand on the screens between runs. When one of the buttons
+// that lead on is up (next, the gift level's next, retry after a failure, the gift scene's and
+// the shop's way out) it waits a moment, as a player reads the panel, then presses it.
+#pragma once
+
+#include <string>
+
+namespace eng {
+class Engine;
+class Scene;
+}  // namespace eng
+
+namespace game {
+
+class ScreenPresser {
+public:
+    // True while a button that leads on is up (the run is over): nothing else should steer then.
+    bool step(eng::Engine& engine, eng::Scene& scene);
+    void reset();
+
+private:
+    std::string waitingOn_;
+    int framesWaited_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,13 @@
+// LevelFlowRegistration: content names of the level flow's components.
+#pragma once
+
+namespace eng {
+class ComponentRegistry;
+}
+
+namespace game {
+
+// Components: LevelManager.
+void registerLevelFlowComponents(eng::ComponentRegistry& registry);
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#include "game/run/RewardLabel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Text3D.h"
+#include "game/foundation/NumberInName.h"
+
+namespace game {
+
+std::optional<int> labelMultiplier(const eng::SceneObject* label) {
+    const auto* text = label ? label->getComponent<eng::Text3D>() : nullptr;
+    if (!text) return std::nullopt;
+    return numberInName(text->text());
+}
+
+eng::SceneObject* firstChild(const eng::SceneObject& group) {
+    return group.transform().childCount() > 0 ? &group.transform().child(0)->object() : nullptr;
+}
+
+int multipliedGems(int n, int gems) {
+    const std::int64_t product = static_cast<std::int64_t>(n) * gems;
+    return static_cast<int>(std::clamp<std::int64_t>(product, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+}  // namespace game
