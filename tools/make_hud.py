@@ -12,79 +12,34 @@ import sys
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from contentgen.objects import comp, write  # noqa: E402
+from contentgen.ui import at, button, centred, fill, icon_button, image, label, node, rect, text  # noqa: E402
 
-WHITE = "#FFFFFF"
 SKINS = 9
 TRAIL_COLOURS = ["#FFD23F", "#FF5D8F", "#3FA7FF", "#6BE36B", "#B36BFF", "#FF8C3F", "#3FFFE0", "#FFFFFF", "#FF3F3F"]
 
 
-def node(name, components=(), children=(), position=(0, 0, 0), scale=None, tag=None, active=True):
-    """A UI object; unlike scene objects, a HUD object always states its position."""
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    o["position"] = list(position)
-    if scale is not None:
-        o["scale"] = list(scale)
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def rect(anchor_min, anchor_max, pivot, size):
-    return comp("RectLayout", {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max), "pivot": list(pivot),
-                               "sizeDelta": list(size)})
-
-
-def at(anchor, size, pivot=None):
-    """A fixed-size rectangle at one anchor point of its parent."""
-    return rect(anchor, anchor, pivot if pivot is not None else anchor, size)
-
-
-def centred(size, anchor=(0.5, 0.5)):
-    return rect(anchor, anchor, (0.5, 0.5), size)
-
-
-def fill():
-    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0))
-
-
-def image(sprite=None, color=None, **extra):
-    fields = {}
-    if sprite:
-        fields["sprite"] = sprite
-    if color is not None:
-        fields["color"] = color
-    fields.update(extra)
-    return comp("UiImage", fields)
-
-
-def text(value, size, color=WHITE, align="middleCenter"):
-    return comp("RichText", {"text": value, "fontSize": size, "color": color, "alignment": align})
-
-
-def label(value, size, position=(0, 0, 0)):
-    """A caption filling its parent."""
-    return node("Label", [fill(), text(value, size)], position=position)
-
-
-def button(name, layout, colour, caption, caption_size, position):
-    return node(name, [layout, image("Graphics/UI/Button", colour), comp("Button")], [label(caption, caption_size)],
-                position=position)
-
-
 # The top of the screen.
 
+def shop_button():
+    # The badge says a skin is for sale: a red dot with "!" on the button's corner.
+    badge = node("notificationIcon", [centred((44, 44), (1, 1)), image("Graphics/UI/Badge")],
+                 [node("Label", [fill(), text("<b>!</b>", 30)])], position=(-6, -6, 0), active=False)
+    return icon_button("shopButton", at((0.5, 0), (190, 96)), "#34C759", "Graphics/UI/Shop", "SHOP", 32,
+                       (0, 420, 0), [badge])
+
+
 def tutorial():
+    # Backed by a dark pill: the track under them is white.
+    backing = node("HintBacking", [at((0.5, 0), (300, 128)), image("Graphics/UI/Pill", "#00000040")],
+                   position=(0, 220, 0))
     hint = node("Hint", [at((0.5, 0), (256, 128)), image("Graphics/UI/SwipeHint")], position=(0, 220, 0))
-    caption = node("Label", [at((0.5, 0), (600, 60)), text("SWIPE TO START", 44)], position=(0, 120, 0))
-    # A see-through button over the whole screen: the first press starts the run.
+    caption = node("Label", [at((0.5, 0), (460, 72)), image("Graphics/UI/Pill", "#00000055"),
+                             text("SWIPE TO START", 44)], position=(0, 114, 0))
+    # A see-through button over the whole screen: the first press starts the run. The shop button
+    # lives here, between the OFFLINE and UPGRADE buttons, so the start tap takes it away with the
+    # hint; a press on it is its own and does not start the run.
     return node("tutorial", [fill(), image(color=[1, 1, 1, 0]), comp("Button", {"consumesPress": False}),
-                             comp("StartTap", {"controller": ""})], [hint, caption])
+                             comp("StartTap", {"controller": ""})], [backing, hint, caption, shop_button()])
 
 
 def level_tracker():
@@ -93,19 +48,31 @@ def level_tracker():
 
 
 def line_tracker():
-    green = node("greenLine", [fill(), image("Graphics/UI/Bar", "#4CD964", fillAmount=0, fill="horizontal")])
+    """The progress bar. The game sets the marker's x to -227 + 490 p (p the progress, 0..1) and the
+    fill to p, so the bar is 490 long from x = -227 of the tracker's centre, and the fill's right
+    end is under the marker."""
+    bar = lambda name, colour, height, **extra: node(name, [centred((490 + height - 22, height)),
+                                                            image("Graphics/UI/BarTrack", colour, **extra)],
+                                                     position=(18, 0, 0))
+    track = bar("Track", "#00000055", 30)
+    green = bar("greenLine", "#4CD964", 22, fillAmount=0, fill="horizontal")
     marker = node("playerIcon", [centred((48, 48)), image("Graphics/UI/Marker")], position=(-227, 0, 0))
-    number = node("UILineTrackerLevelText", [centred((80, 48)), text("1", 36)], position=(-300, 0, 0))
-    return node("uiLineTracker", [at((0.5, 1), (520, 32)), image("Graphics/UI/Bar", "#00000066")],
-                [green, marker, number], position=(0, -150, 0), active=False)
+    number = node("UILineTrackerLevelText", [centred((64, 64)), image("Graphics/UI/Circle", "#FF5D8F"),
+                                             text("1", 34)], position=(-282, 0, 0))
+    flag = node("Flag", [centred((48, 48)), image("Graphics/UI/Flag", "#3A3F55")], position=(306, 0, 0))
+    # Centred 18 left of the screen's middle, so the whole bar sits in the middle.
+    return node("uiLineTracker", [at((0.5, 1), (640, 64))], [track, green, marker, number, flag],
+                position=(-18, -142, 0), active=False)
 
 
 def gem_counter():
+    backing = node("GemBar", [rect((1, 1), (1, 1), (1, 0.5), (236, 68)), image("Graphics/UI/Pill", "#00000040")],
+                   position=(-16, -60, 0))
     icon = node("gem", [centred((56, 56), (1, 1)), image("Graphics/UI/Gem"),
-                        comp("Animator", {"controller": "Anim/HUD/Gem"})], position=(-190, -60, 0), tag="mainGem")
+                        comp("Animator", {"controller": "Anim/HUD/Gem"})], position=(-210, -60, 0), tag="mainGem")
     count = node("GemText", [rect((1, 1), (1, 1), (0, 0.5), (150, 60)), text("0", 44, align="middleLeft")],
-                 position=(-155, -60, 0))
-    return [icon, count]
+                 position=(-175, -60, 0))
+    return [backing, icon, count]
 
 
 def settings_panel():
@@ -120,12 +87,24 @@ def settings_panel():
                 [gear, toggles], position=(70, -60, 0))
 
 
+def restart_button():
+    return node("restartButton", [centred((88, 88), (0, 1)), image("Graphics/UI/Restart"), comp("Button")],
+                position=(180, -60, 0))
+
+
+def privacy_button():
+    # Shown only when the game asks for it (Set3rdButton).
+    return node("privacyPolicyButton", [at((0, 0), (200, 56)), image("Graphics/UI/Button", "#00000055"),
+                                        comp("Button")], [label("PRIVACY", 26)], position=(20, 24, 0), active=False)
+
+
 # Before the run.
 
-def pre_run_buttons():
-    offline = button("OfflineEarnButton", at((0, 0), (200, 90)), "#3FA7FF", "OFFLINE", 30, (120, 420, 0))
-    upgrade = button("CubeUpgaradeButton", at((1, 0), (200, 90)), "#FF8C3F", "UPGRADE", 30, (-120, 420, 0))
-    return [offline, upgrade]
+def upgrade_panel():
+    """What the screen shows before the run; the game shows the panel when the level starts."""
+    offline = button("OfflineEarnButton", at((0, 0), (190, 96)), "#3FA7FF", "OFFLINE", 30, (40, 420, 0))
+    upgrade = button("CubeUpgaradeButton", at((1, 0), (190, 96)), "#FF8C3F", "UPGRADE", 30, (-40, 420, 0))
+    return node("UpgradePanel", [fill()], [offline, upgrade], active=False)
 
 
 # The end of a run.
@@ -133,13 +112,46 @@ def pre_run_buttons():
 def panel_fail():
     title = node("Label", [centred((600, 100)), text("LEVEL FAILED", 64)], position=(0, 200, 0))
     retry = button("retryButton", centred((320, 110)), "#FF5D8F", "RETRY", 44, (0, -100, 0))
-    return node("PanelFail", [fill(), image("Graphics/UI/Panel", "#000000B0")], [title, retry], active=False)
+    skip = icon_button("SkipButton", centred((320, 100)), "#8E5BFF", "Graphics/UI/Video", "SKIP LEVEL", 34,
+                       (0, -240, 0))
+    # A plain dim over the whole screen: a stretched rounded sprite would round the screen's corners.
+    return node("PanelFail", [fill(), image(color="#000000B0")], [title, retry, skip], active=False)
+
+
+def panel_success():
+    ribbon = node("Title", [centred((600, 168)), image("Graphics/UI/Ribbon", "#FF5D8F")],
+                  [node("Label", [rect((0, 0.2), (1, 1), (0.5, 0.5), (0, 0)), text("<b>LEVEL COMPLETE</b>", 52)])],
+                  position=(0, 430, 0))
+    stars = node("Stars", [centred((330, 124)), image("Graphics/UI/Stars")], position=(0, 300, 0))
+    rays = node("Rays", [centred((560, 560)), image("Graphics/UI/Rays", "#FFE06624", raycastTarget=False)],
+                position=(0, 90, 0))
+    multiplier = node("x5Text", [centred((500, 200)), text("<b>1X</b>", 150, "#FFD23F")], position=(0, 100, 0))
+    bonus = node("Bonus", [centred((320, 88)), image("Graphics/UI/Pill", "#00000066")], [
+        node("Icon", [centred((64, 64)), image("Graphics/UI/Gem")], position=(-90, 0, 0)),
+        node("bonusGemsText", [rect((0.5, 0.5), (0.5, 0.5), (0, 0.5), (180, 70)), text("0", 54, align="middleLeft")],
+             position=(-48, 0, 0))], position=(0, -70, 0))
+    next_button = button("nextButton", centred((380, 124)), "#34C759", "<b>NEXT</b>", 56, (0, -270, 0))
+    gift_button = icon_button("BallonButtonNext", centred((380, 124)), "#FF8C3F", "Graphics/UI/Gift",
+                              "<b>OPEN GIFT</b>", 44, (0, -270, 0), active=False)
+    return node("PanelSuccess", [fill(), image(color="#000000A0")],
+                [rays, ribbon, stars, multiplier, bonus, next_button, gift_button], active=False)
+
+
+def keep_it_or_lose_panel():
+    # Filled by the skin offer; until then never shown outside its cohort.
+    return node("KeepItOrLosePanel", [fill()], active=False)
+
+
+def perfect_text():
+    return node("perfectText", [centred((600, 120)), text("<b>PERFECT!</b>", 84, "#FFD23F"),
+                                comp("Animator", {"controller": "Anim/HUD/PerfectText"})],
+                position=(0, 250, 0), active=False)
 
 
 def controller():
     return comp("UIController", {
         "tutorial": "tutorial", "uiLevelTracker": "uiLevelTracker", "uiLineTracker": "uiLineTracker",
-        "OfflineEarnButton": "OfflineEarnButton", "CubeUpgaradeButton": "CubeUpgaradeButton",
+        "OfflineEarnButton": "UpgradePanel/OfflineEarnButton", "CubeUpgaradeButton": "UpgradePanel/CubeUpgaradeButton",
         "PanelFail": "PanelFail", "GemText": "GemText", "gem": "gem",
         "cubeMat": "Materials/Cube",
         "cubeTextures": ["Graphics/CubeImages/cube%d" % i for i in range(SKINS)],
@@ -154,14 +166,30 @@ def controller():
         "settingsButton": "SettingsPanel/settingsButton",
         "SoundOnOffButton": "SettingsPanel/Toggles/SoundOnOffButton",
         "vibrateButton": "SettingsPanel/Toggles/vibrateButton",
+        "restartButton": "restartButton", "retryButton": "PanelFail/retryButton",
+        "nextButton": "PanelSuccess/nextButton", "BallonButtonNext": "PanelSuccess/BallonButtonNext",
+        "SkipButton": "PanelFail/SkipButton", "shopButton": "tutorial/shopButton",
+        "privacyPolicyButton": "privacyPolicyButton",
+        "PanelSuccess": "PanelSuccess", "KeepItOrLosePanel": "KeepItOrLosePanel",
+        "playerIcon": "uiLineTracker/playerIcon", "greenLine": "uiLineTracker/greenLine",
+        "notificationIcon": "tutorial/shopButton/notificationIcon", "UpgradePanel": "UpgradePanel",
+        "confettiTemplate": "Prefabs/Confetti",
+        "levelText": "uiLevelTracker/levelText", "UILineTrackerLevelText": "uiLineTracker/UILineTrackerLevelText",
+        "x5Text": "PanelSuccess/x5Text", "bonusGemsText": "PanelSuccess/Bonus/bonusGemsText",
+        "perfectText": "perfectText",
     })
 
 
 def canvas():
-    children = [tutorial(), level_tracker(), line_tracker()] + pre_run_buttons() + [panel_fail()]
-    children += gem_counter() + [settings_panel()]
+    # Drawing order is child order: the panels cover the run's HUD, the counters and the top
+    # buttons stay over the panels.
+    children = [tutorial(), level_tracker(), line_tracker(), upgrade_panel(), panel_fail(), panel_success(),
+                keep_it_or_lose_panel(), perfect_text()]
+    children += gem_counter() + [settings_panel(), restart_button(), privacy_button()]
+    # LevelManager before UIController: the controller asks it for the level number when created.
     root = {"name": "Canvas",
-            "components": [comp("Canvas", {"referenceResolution": [720, 1280]}), controller(), comp("AudioSource")],
+            "components": [comp("Canvas", {"referenceResolution": [720, 1280]}), comp("LevelManager"), controller(),
+                           comp("AudioSource")],
             "children": children}
     return {"name": "Canvas", "root": root}
 
@@ -181,6 +209,11 @@ def scale_curves(keys, path=None):
 
 
 def anims():
+    # Praise: pops in, holds, fades.
+    perfect = {"length": 1.2, "curves": scale_curves([(0, 0.3), (0.15, 1.25), (0.3, 1)]) + [
+        {"property": "alpha", "keys": [[0, 0], [0.1, 1], [0.9, 1], [1.2, 0]]}]}
+    perfect_ctrl = {"defaultState": "Idle",
+                    "states": [{"name": "Idle"}, {"name": "TextPerfect", "clip": "Anim/HUD/TextPerfect"}]}
     gem_pulse = {"length": 0.25, "curves": scale_curves([(0, 1), (0.1, 1.35), (0.25, 1)])}
     gem_ctrl = {"defaultState": "Idle",
                 "states": [{"name": "Idle"}, {"name": "MainUIGem", "clip": "Anim/HUD/GemPulse"}],
@@ -194,7 +227,8 @@ def anims():
                                      {"from": "Closed", "to": "Open", "trigger": "isOpen"},
                                      {"from": "Open", "to": "Closed", "trigger": "isOpen"}]}
     return {"Gem.controller": gem_ctrl, "GemPulse.anim": gem_pulse, "SettingsOpen.anim": settings_open,
-            "SettingsClosed.anim": settings_closed, "SettingsPanel.controller": settings_ctrl}
+            "SettingsClosed.anim": settings_closed, "SettingsPanel.controller": settings_ctrl,
+            "TextPerfect.anim": perfect, "PerfectText.controller": perfect_ctrl}
 
 
 def main():

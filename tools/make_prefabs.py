@@ -72,6 +72,10 @@ MATERIALS = {
     "UproadCube": {"color": "#3A2D6B"},
     "Confetti": {"color": "#FFFFFF", "mainTexture": "Graphics/Particle", "unlit": True, "blend": "alpha"},
 }
+SKINS = 9
+# One material per skin, for the skins' display cubes (the stack's own cubes share "Cube").
+MATERIALS.update({"SkinCube%d" % i: {"color": "#FFFFFF", "mainTexture": "Graphics/CubeImages/cube%d" % i}
+                  for i in range(SKINS)})
 
 
 def particle(color, count, speed=1.5, size=0.06, life=0.6, gravity=2.0, angle=180, duration=0.3, end=0.2,
@@ -281,6 +285,13 @@ def confetti():
     return {"name": "Confetti", "root": obj("Confetti", children=cannons)}
 
 
+def gift_cube(skin):
+    """The display object of a skin (a turning cube of it); its name's only digits are the skin's."""
+    mesh = spinning("Mesh", [comp("MeshRenderer", {"mesh": "box", "material": "Materials/SkinCube%d" % skin})],
+                    [0, 0, 0], [1, 1, 1])
+    return {"name": "Cubes%d" % skin, "root": obj("Cubes%d" % skin, children=[mesh], scale=[0.5, 0.5, 0.5])}
+
+
 def popups():
     plus = obj("PlusOne", [
         comp("RectLayout", {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5], "sizeDelta": [120, 60]}),
@@ -392,6 +403,7 @@ def templates():
         "Reward/UpperRoadFinish": upper_road_finish(),
         "Confetti": confetti(),
     }
+    t.update({"GiftCubes/Cubes%d" % i: gift_cube(i) for i in range(SKINS)})
     t.update(effects())
     t.update(popups())
     return t

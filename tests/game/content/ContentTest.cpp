@@ -63,6 +63,7 @@ TEST(ContentTest, GeneratorsReproduceTheCommittedFiles) {
         {"make_ui_images.py", "--content ", {"Resources/Graphics/UI"}},
         {"make_hud.py", "", {"Resources/Prefabs/HUD", "Resources/Anim/HUD"}},
         {"make_level.py", "--out ", {"scenes"}},
+        {"make_menus.py", "", {"scenes"}},
     };
     // One folder per test process: builds of other worktrees may run this test at the same time.
     const fs::path scratch = fs::temp_directory_path() / ("cubetrail-contentgen-" + std::to_string(getpid()));
