@@ -6,7 +6,8 @@ distance and sideways offset, and the end of the level (docs/run-content.md, "En
 Out come the "Spline" path, the track tiles, the obstacles and pickups, the finish line and both
 end sections, the player rig at the start, the light, the fog and the HUD.
 Usage: make_level.py [NAME ...] [--levels DIR] [--out CONTENT_DIR]
-(default: every level of tools/levels/, into content/)
+(default: every level of tools/levels/, into content/; tests/scenes/flow holds test levels made
+with --levels tests/scenes/flow/levels --out tests/scenes/flow)
 """
 
 import json
@@ -248,11 +249,21 @@ def main(argv):
         else:
             names.append(a)
     if not names:
-        names = sorted(f[:-5] for f in os.listdir(levels) if f.endswith(".json"))
+        # A file whose name starts with "_" is only a base for others.
+        names = sorted(f[:-5] for f in os.listdir(levels) if f.endswith(".json") and not f.startswith("_"))
     for name in names:
-        with open(os.path.join(levels, name + ".json"), encoding="utf-8") as f:
-            desc = json.load(f)
-        write(os.path.join(out, "scenes", name + ".json"), Level(desc).scene())
+        write(os.path.join(out, "scenes", name + ".json"), Level(read_description(levels, name)).scene())
+
+
+def read_description(levels, name):
+    """A level's description; one with "base" takes every key it leaves out from that description."""
+    with open(os.path.join(levels, name + ".json"), encoding="utf-8") as f:
+        desc = json.load(f)
+    if "base" in desc:
+        base = read_description(levels, desc.pop("base"))
+        base.pop("name", None)
+        desc = dict(base, **desc)
+    return desc
 
 
 if __name__ == "__main__":

@@ -47,15 +47,18 @@ TEST(ContentTest, LevelSceneHasWhatTheRunNeeds) {
         EXPECT_TRUE(fs::exists(kContent / "Resources/Prefabs" / (std::string(effect) + ".json"))) << effect;
 }
 
-// Each generator, run into a scratch folder, must write exactly the files committed under content/.
+// Each generator, run into a scratch folder, must write exactly the files committed under its
+// output root: content/, or a fixture folder under tests/scenes/.
 struct Generator {
     const char* script;
-    const char* args;  // how the script is told its output folder
-    std::vector<const char*> outputs;  // folders under the content root it writes
+    std::string args;  // how the script is told its output folder (and any other input)
+    std::vector<const char*> outputs;  // folders under the output root it writes
+    fs::path committed = kContent;     // the output root in the source tree
 };
 
 TEST(ContentTest, GeneratorsReproduceTheCommittedFiles) {
     if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is missing";
+    const fs::path flow = fs::path(CUBETRAIL_TEST_SCENES) / "flow";
     const std::vector<Generator> generators = {
         {"make_textures.py", "", {"Resources/Graphics/CubeImages"}},
         {"make_sounds.py", "", {"Resources/Sounds"}},
@@ -64,6 +67,7 @@ TEST(ContentTest, GeneratorsReproduceTheCommittedFiles) {
         {"make_hud.py", "", {"Resources/Prefabs/HUD", "Resources/Anim/HUD"}},
         {"make_level.py", "--out ", {"scenes"}},
         {"make_menus.py", "", {"scenes"}},
+        {"make_level.py", "--levels \"" + (flow / "levels").string() + "\" --out ", {"scenes"}, flow},
     };
     // One folder per test process: builds of other worktrees may run this test at the same time.
     const fs::path scratch = fs::temp_directory_path() / ("cubetrail-contentgen-" + std::to_string(getpid()));
@@ -78,7 +82,7 @@ TEST(ContentTest, GeneratorsReproduceTheCommittedFiles) {
             for (const auto& entry : fs::recursive_directory_iterator(scratch / folder)) {
                 if (!entry.is_regular_file()) continue;
                 const fs::path relative = fs::relative(entry.path(), scratch);
-                const fs::path committed = kContent / relative;
+                const fs::path committed = g.committed / relative;
                 ASSERT_TRUE(fs::exists(committed)) << relative << " is generated but not committed";
                 EXPECT_EQ(slurp(entry.path()), slurp(committed)) << relative << " differs from the generator's output";
                 ++compared;
