@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/ScratchDir.h"
+#include "support/TraceFile.h"
 
 #include <gtest/gtest.h>
 
@@ -78,14 +79,7 @@ public:
 
     eng::Engine& engine() { return launch_->engine(); }
     eng::Store& store() { return launch_->store(); }
-    std::vector<nlohmann::json> trace(const std::string& ev) const {
-        std::vector<nlohmann::json> found;
-        std::ifstream in(dir_.path() / "trace.jsonl");
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty())
-                if (auto event = nlohmann::json::parse(line); ev.empty() || event["ev"] == ev) found.push_back(std::move(event));
-        return found;
-    }
+    std::vector<nlohmann::json> trace(const std::string& ev) const { return testsupport::readTrace(dir_.path() / "trace.jsonl", ev); }
     std::vector<std::string> scenes() const {
         std::vector<std::string> names;
         for (const auto& e : trace("scene")) names.push_back(e["name"]);
