@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Writes a level scene from its description in tools/levels/NAME.json.
 
-The description is a centre line of straights and turns and a list of things placed along it by
-distance and sideways offset. Out come the "Spline" path, the track tiles, the obstacles and
-pickups, the player rig at the start, the light, the fog and the HUD.
-Usage: make_level.py [NAME ...] [--out CONTENT_DIR]   (default: every level, into content/)
+The description is a centre line of straights and turns, a list of things placed along it by
+distance and sideways offset, and the end of the level (docs/run-content.md, "End sections").
+Out come the "Spline" path, the track tiles, the obstacles and pickups, the finish line and both
+end sections, the player rig at the start, the light, the fog and the HUD.
+Usage: make_level.py [NAME ...] [--levels DIR] [--out CONTENT_DIR]
+(default: every level of tools/levels/, into content/)
 """
 
 import json
@@ -15,6 +17,7 @@ import sys
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from contentgen.objects import comp, instance, num, obj, write  # noqa: E402
+from contentgen.ends import EndLayout  # noqa: E402
 from contentgen.rig import player_rig  # noqa: E402
 
 # The bottom cube's centre rides the path; the track surface is half a cube below it.
@@ -22,7 +25,7 @@ PATH_Y = 0.1
 CUBE = 0.2
 TILE = 1.0          # longest track tile
 POINT_STEP = 1.0    # spacing of the path's control points
-RUN_OUT = 3.0       # track beyond the path's end
+RUN_OUT = 3.0       # track beyond the last thing on it
 
 
 class CentreLine:
@@ -83,17 +86,22 @@ class Level:
         self.desc = desc
         self.line = CentreLine(desc["segments"])
         self.width = float(desc.get("trackWidth", 1.3))
+        self.run_out = RUN_OUT
         self.track, self.obstacles, self.pickups = [], [], []
         self.counts = {}
+        if "end" not in desc:
+            raise ValueError("%s: a level needs an \"end\"" % desc["name"])
+        self.end = EndLayout(self, desc["end"])
 
     def name(self, base):
         n = self.counts.get(base, 0) + 1
         self.counts[base] = n
         return "%s (%d)" % (base, n)
 
-    def put(self, into, template, base, s, side=0.0, y=0.0, scale=None, tag=None):
+    def put(self, into, template, base, s, side=0.0, y=0.0, scale=None, tag=None, overrides=None):
         pos, yaw = self.line.place(s, side, y)
-        into.append(instance(template, name=self.name(base), position=pos, rotation=rot(yaw), scale=scale, tag=tag))
+        into.append(instance(template, name=self.name(base), position=pos, rotation=rot(yaw), scale=scale, tag=tag,
+                             overrides=overrides))
 
     # Track surface.
 
@@ -104,7 +112,10 @@ class Level:
             return 1.0
         return max(0.2, 1.0 + side / radius)
 
-    def tiles(self, a, b):
+    def tiles(self, a, b, into=None, overrides=None):
+        """Track from distance a to b, into `into` (default the level's track); `overrides` go on
+        each surface tile."""
+        into = self.track if into is None else into
         cuts = sorted({a, b} | {c for c in self.line.breaks() if a < c < b})
         for lo, hi in zip(cuts, cuts[1:]):
             n = max(1, math.ceil((hi - lo) / TILE - 1e-9))
@@ -112,11 +123,11 @@ class Level:
                 t0, t1 = lo + (hi - lo) * i / n, lo + (hi - lo) * (i + 1) / n
                 mid, length = (t0 + t1) / 2, t1 - t0
                 outer = max(self.stretch(mid, self.width / 2), self.stretch(mid, -self.width / 2))
-                self.put(self.track, "Prefabs/Track/Ground", "Ground", mid, 0, -0.15,
-                         [self.width, 0.3, length * outer + 0.02])
+                self.put(into, "Prefabs/Track/Ground", "Ground", mid, 0, -0.15,
+                         [self.width, 0.3, length * outer + 0.02], overrides=overrides)
                 for side in (-1, 1):
                     off = side * (self.width / 2 + 0.03)
-                    self.put(self.track, "Prefabs/Track/Kerb", "Kerb", mid, off, 0.03,
+                    self.put(into, "Prefabs/Track/Kerb", "Kerb", mid, off, 0.03,
                              [0.06, 0.06, length * self.stretch(mid, off) + 0.01])
 
     def build_track(self):
@@ -125,7 +136,8 @@ class Level:
         for a, b in gaps:
             self.tiles(s - 1.0 if s == 0 else s, a)
             s = b
-        self.tiles(s, self.line.length + RUN_OUT)
+        # The end sections bring their own track from where the path ends.
+        self.tiles(s, self.end.start)
 
     # Things on the track.
 
@@ -193,7 +205,7 @@ class Level:
     def sea(self):
         xs, zs = [], []
         s = 0.0
-        while s <= self.line.length:
+        while s <= self.end.reach:
             x, z, _, _ = self.line.at(s)
             xs.append(x)
             zs.append(z)
@@ -207,6 +219,7 @@ class Level:
         self.build_track()
         for it in self.desc["items"]:
             self.item(it)
+        end = self.end.objects()
         light = obj("Directional Light", [comp("DirectionalLight", {"color": [1, 0.96, 0.88], "intensity": 1.05})],
                     rotation=[52, -35, 0])
         settings = obj("RenderSettings", [comp("RenderSettings", {
@@ -215,7 +228,7 @@ class Level:
         return {"name": self.desc["name"], "objects": [
             light, settings, self.spline(), obj("Environment", children=[self.sea()]),
             obj("Track", children=self.track), obj("Obstacles", children=self.obstacles),
-            obj("Pickups", children=self.pickups),
+            obj("Pickups", children=self.pickups), end,
             player_rig(int(self.desc.get("startCubes", 1))),
             instance("Prefabs/HUD/Canvas", name="Canvas"),
         ]}
@@ -224,14 +237,16 @@ class Level:
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     out = os.path.join(here, "..", "content")
+    levels = os.path.join(here, "levels")
     names = []
     it = iter(argv)
     for a in it:
         if a == "--out":
             out = next(it)
+        elif a == "--levels":
+            levels = next(it)
         else:
             names.append(a)
-    levels = os.path.join(here, "levels")
     if not names:
         names = sorted(f[:-5] for f in os.listdir(levels) if f.endswith(".json"))
     for name in names:

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the run's templates, materials and animations under content/Resources/.
 
-Templates: the stack cube, the pickups, the track pieces and obstacles, the effects and the two
+Templates: the stack cube, the pickups, the track pieces and obstacles, the pieces of a level's end
+(finish line, barrier piece, upper-road obstacle and finish gate), the effects and the two
 screen-space pop-ups. The player rig itself is written into each level by make_level.py, since
 it points at the level's "Canvas". Usage: make_prefabs.py [CONTENT_DIR]
 """
@@ -49,6 +50,27 @@ MATERIALS = {
     "Shirt": {"color": "#FF4F79"},
     "Shorts": {"color": "#3A4CC9"},
     "Hair": {"color": "#5A3A22"},
+    # The level's end. A reward step's price picks one of the four step materials, in the order
+    # 1X, 2X, 3X, 5X; barrier groups take the barrier colours in turn.
+    "FinishWhite": {"color": "#FFFFFF"},
+    "FinishBlack": {"color": "#22252E"},
+    "FinishBanner": {"color": "#FF4F79", "colors": {"_EmissionColor": [0.2, 0.04, 0.08, 1]}},
+    "RewardStep1X": {"color": "#5EC8F2"},
+    "RewardStep2X": {"color": "#6BE36B"},
+    "RewardStep3X": {"color": "#FFB23F"},
+    "RewardStep5X": {"color": "#FF4F79"},
+    "StepEdge": {"color": "#FFFFFF", "colors": {"_EmissionColor": [0.2, 0.2, 0.2, 1]}},
+    "RewardBarrier1": {"color": "#7FD6FF"},
+    "RewardBarrier2": {"color": "#5AD1A0"},
+    "RewardBarrier3": {"color": "#B4E05A"},
+    "RewardBarrier4": {"color": "#FFD23F"},
+    "RewardBarrier5": {"color": "#FF9F40"},
+    "RewardBarrier6": {"color": "#FF5D8F"},
+    "RewardBarrier10X": {"color": "#FFB000", "colors": {"_EmissionColor": [0.12, 0.06, 0.0, 1]}},
+    "UpperRoad": {"color": "#B7A6FF"},
+    "UpperRail": {"color": "#FFE066", "colors": {"_EmissionColor": [0.25, 0.2, 0.0, 1]}},
+    "UproadCube": {"color": "#3A2D6B"},
+    "Confetti": {"color": "#FFFFFF", "mainTexture": "Graphics/Particle", "unlit": True, "blend": "alpha"},
 }
 
 
@@ -205,6 +227,60 @@ def decor(name, material):
     return {"name": name, "root": obj(name, [comp("MeshRenderer", {"mesh": "box", "material": material})])}
 
 
+# The level's end. A finish line and a gate are sized for the standard 1.3-wide track.
+
+def box_part(name, material, position, scale, components=()):
+    return obj(name, [comp("MeshRenderer", {"mesh": "box", "material": material})] + list(components),
+               position=position, scale=scale)
+
+
+def finish_line():
+    """A chequered strip across the track under a banner; the trigger carries a kinematic body."""
+    squares = []
+    columns, size = 8, 1.3 / 8
+    for row in range(2):
+        for col in range(columns):
+            material = "Materials/FinishBlack" if (row + col) % 2 else "Materials/FinishWhite"
+            squares.append(box_part("Square%d" % (row * columns + col + 1), material,
+                                    [-0.65 + size * (col + 0.5), 0.004, (row - 0.5) * size], [size, 0.008, size]))
+    posts = [box_part("Post" + side, "Materials/FinishWhite", [x, 0.7, 0], [0.06, 1.4, 0.06])
+             for side, x in (("L", -0.72), ("R", 0.72))]
+    banner = box_part("Banner", "Materials/FinishBanner", [0, 1.32, 0], [1.5, 0.22, 0.04], [])
+    caption = obj("Caption", [comp("Text3D", {"text": "FINISH", "color": "#FFFFFF", "characterSize": 0.16})],
+                  position=[0, 1.32, -0.03])
+    return {"name": "FinishLine", "root": obj("FinishLine", [
+        comp("BoxCollider", {"isTrigger": True, "size": [1.4, 1.0, 0.2], "center": [0, 0.5, 0]}),
+        comp("Rigidbody", {"isKinematic": True, "useGravity": False}),
+    ], squares + posts + [banner, caption], tag="FinishLine")}
+
+
+def upper_road_finish():
+    """A golden gate across the road; its trigger ends the upper road."""
+    posts = [box_part("Post" + side, "Materials/UpperRail", [x, 0.8, 0], [0.1, 1.6, 0.1])
+             for side, x in (("L", -0.75), ("R", 0.75))]
+    beam = box_part("Beam", "Materials/UpperRail", [0, 1.6, 0], [1.6, 0.16, 0.1])
+    caption = obj("Caption", [comp("Text3D", {"text": "10X", "color": "#FFFFFF", "characterSize": 0.4})],
+                  position=[0, 1.05, -0.06])
+    return {"name": "UpperRoadFinish", "root": obj("UpperRoadFinish", [
+        comp("BoxCollider", {"isTrigger": True, "size": [1.4, 3, 0.2], "center": [0, 1.5, 0]}),
+    ], posts + [beam, caption], tag="GemUpperRoadFinish")}
+
+
+def confetti():
+    """Two cannons of paper bits, thrown up and out from the column; made once per win."""
+    colours = ["#FFD23F", "#FF5D8F", "#3FA7FF", "#6BE36B"]
+    cannons = []
+    # Pitched up from forward, then turned to either side: the cones point up and out.
+    for side, turn in (("L", -90), ("R", 90)):
+        for i, colour in enumerate(colours):
+            cannons.append(obj("Cannon%s%d" % (side, i + 1), [comp("ParticleSystem", {
+                "duration": 1.2, "looping": False, "playOnAwake": True, "startLifetime": 2.4, "startSpeed": 4.2,
+                "startSize": 0.07, "startColor": colour, "burstCount": 22, "gravity": 2.6, "shapeAngle": 22,
+                "endSizeScale": 0.6, "maxParticles": 32, "stopAction": "destroy", "material": "Materials/Confetti"})],
+                position=[0, 0.3, 0], rotation=[-62, turn, 0]))
+    return {"name": "Confetti", "root": obj("Confetti", children=cannons)}
+
+
 def popups():
     plus = obj("PlusOne", [
         comp("RectLayout", {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5], "sizeDelta": [120, 60]}),
@@ -310,6 +386,11 @@ def templates():
         "Track/HighWall": solid("HighWall", "HighWall", "Materials/HighWall"),
         "Track/Hole": solid("Hole", "Space", "Materials/Space"),
         "Track/Bridge": solid("Bridge", "Bridge", "Materials/Bridge"),
+        "Reward/FinishLine": finish_line(),
+        "Reward/BarrierPiece": solid("BarrierPiece", "RewardBarrier", "Materials/RewardBarrier1"),
+        "Reward/UproadCube": solid("UproadCube", "UproadCubes", "Materials/UproadCube"),
+        "Reward/UpperRoadFinish": upper_road_finish(),
+        "Confetti": confetti(),
     }
     t.update(effects())
     t.update(popups())

@@ -5,7 +5,7 @@ Plain shapes, white on transparent where the HUD tints them, so colours live in 
 not in the pictures. Deterministic: the same script writes the same bytes. Standard library only
 (PNG through zlib).
 
-    python3 tools/make_ui_images.py [--out DIR]
+    python3 tools/make_ui_images.py [--out DIR | --content CONTENT_DIR]
 """
 
 import argparse
@@ -152,6 +152,65 @@ def backdrop():
     return [(circle(0.5, 0.5, 0.48), DARK)]
 
 
+def star(cx, cy, r_out, r_in, aspect=1.0):
+    """r_out, r_in across the image's height; aspect = height / width keeps the points even."""
+    points = []
+    for i in range(10):
+        r = r_out if i % 2 == 0 else r_in
+        a = -math.pi / 2 + i * math.pi / 5
+        points.append((cx + r * aspect * math.cos(a), cy + r * math.sin(a)))
+    return polygon(points)
+
+
+def box_px(size, inset, radius):
+    """A rounded rectangle with round (not stretched) corners, inset and radius in pixels."""
+    w, h = size
+
+    def inside(x, y):
+        px, py = x * w, y * h
+        if not (inset <= px <= w - inset and inset <= py <= h - inset):
+            return False
+        cx = min(max(px, inset + radius), w - inset - radius)
+        cy = min(max(py, inset + radius), h - inset - radius)
+        return (px - cx) ** 2 + (py - cy) ** 2 <= radius * radius
+    return inside
+
+
+def restart_arrow():
+    # Three quarters of a ring, open at the top right, with an arrowhead at its end.
+    return [(ring(0.5, 0.5, 0.2, 0.29, -math.pi * 0.42, math.pi * 1.25), WHITE),
+            (ring(0.5, 0.5, 0.2, 0.29, -math.pi, -math.pi * 0.75), WHITE),
+            (polygon([(0.56, 0.1), (0.78, 0.27), (0.54, 0.4)]), WHITE)]
+
+
+def shop_bag():
+    return [(ring(0.5, 0.36, 0.12, 0.17, -math.pi, 0), WHITE),
+            (polygon([(0.24, 0.36), (0.76, 0.36), (0.82, 0.86), (0.18, 0.86)]), WHITE),
+            (circle(0.38, 0.5, 0.04), DARK), (circle(0.62, 0.5, 0.04), DARK)]
+
+
+def chequer(x0, y0, x1, y1, columns, rows):
+    def inside(x, y):
+        if not (x0 <= x <= x1 and y0 <= y <= y1):
+            return False
+        i = min(columns - 1, int((x - x0) / (x1 - x0) * columns))
+        j = min(rows - 1, int((y - y0) / (y1 - y0) * rows))
+        return (i + j) % 2 == 0
+    return inside
+
+
+def rays(count):
+    def inside(x, y):
+        d = math.hypot(x - 0.5, y - 0.5)
+        a = math.atan2(y - 0.5, x - 0.5)
+        step = 2 * math.pi / count
+        return 0.08 < d <= 0.5 and abs(math.sin((a - round(a / step) * step))) * d <= 0.045 + d * 0.12
+    return inside
+
+
+GOLD = (255, 200, 40, 255)
+SOFT = (255, 255, 255, 70)
+
 IMAGES = {
     "SoundOn": ((96, 96), backdrop() + speaker() + [
         (ring(0.52, 0.5, 0.12, 0.18, -0.9, 0.9), WHITE),
@@ -172,14 +231,36 @@ IMAGES = {
         (polygon([(0.98, 0.5), (0.8, 0.2), (0.8, 0.8)]), WHITE),
         (bar(0.2, 0.5, 0.8, 0.5, 0.12), WHITE),
         (circle(0.5, 0.5, 0.2), (255, 200, 40, 255))]),
+    # Pieces of the run's end: the restart icon, the shop, the skin badge, the video icon, the panels.
+    "Restart": ((96, 96), backdrop() + restart_arrow()),
+    "Shop": ((96, 96), shop_bag()),
+    "Badge": ((48, 48), [(circle(0.5, 0.5, 0.48), WHITE), (circle(0.5, 0.5, 0.38), (235, 45, 60, 255))]),
+    "Video": ((64, 64), [(rounded_rect(0.08, 0.26, 0.64, 0.74, 0.08), WHITE),
+                         (polygon([(0.66, 0.5), (0.92, 0.28), (0.92, 0.72)]), WHITE)]),
+    "Gift": ((64, 64), [(rounded_rect(0.14, 0.44, 0.86, 0.9, 0.05), WHITE),
+                        (rounded_rect(0.08, 0.3, 0.92, 0.46, 0.04), WHITE),
+                        (polygon([(0.45, 0.3), (0.55, 0.3), (0.55, 0.9), (0.45, 0.9)]), DARK),
+                        (ring(0.38, 0.22, 0.04, 0.1), WHITE), (ring(0.62, 0.22, 0.04, 0.1), WHITE)]),
+    "Card": ((150, 190), [(box_px((150, 190), 0, 16), WHITE), (box_px((150, 190), 5, 12), (236, 240, 255, 255))]),
+    "Ribbon": ((256, 72), [(polygon([(0.0, 0.2), (0.12, 0.2), (0.12, 0.95), (0.0, 0.95), (0.05, 0.575)]), SOFT),
+                           (polygon([(1.0, 0.2), (0.88, 0.2), (0.88, 0.95), (1.0, 0.95), (0.95, 0.575)]), SOFT),
+                           (rounded_rect(0.08, 0.05, 0.92, 0.8, 0.0), WHITE)]),
+    "Stars": ((192, 72), [(star(0.18, 0.6, 0.36, 0.15, 0.375), GOLD), (star(0.82, 0.6, 0.36, 0.15, 0.375), GOLD),
+                          (star(0.5, 0.52, 0.47, 0.2, 0.375), GOLD)]),
+    "Pill": ((116, 32), [(box_px((116, 32), 0, 15.9), WHITE)]),
+    "Flag": ((48, 48), [(bar(0.2, 0.12, 0.2, 0.92, 0.07), WHITE), (chequer(0.24, 0.14, 0.86, 0.56, 4, 3), WHITE),
+                        (rounded_rect(0.24, 0.14, 0.86, 0.56, 0.0), (255, 255, 255, 60))]),
+    "Rays": ((128, 128), [(rays(12), (255, 255, 255, 255))]),
 }
 
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(root, "content", "Resources", "Graphics", "UI"))
+    parser.add_argument("--out", help="the folder of the images (default content/Resources/Graphics/UI)")
+    parser.add_argument("--content", default=os.path.join(root, "content"), help="the content folder to write into")
     args = parser.parse_args()
+    args.out = args.out or os.path.join(args.content, "Resources", "Graphics", "UI")
     os.makedirs(args.out, exist_ok=True)
     for name in sorted(IMAGES):
         size, shapes = IMAGES[name]

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/ContentSetup.h"
 
 namespace {
@@ -58,14 +60,17 @@ TEST(ContentTest, GeneratorsReproduceTheCommittedFiles) {
         {"make_textures.py", "", {"Resources/Graphics/CubeImages"}},
         {"make_sounds.py", "", {"Resources/Sounds"}},
         {"make_prefabs.py", "", {"Resources/Prefabs", "Resources/Materials", "Resources/Anim"}},
+        {"make_ui_images.py", "--content ", {"Resources/Graphics/UI"}},
+        {"make_hud.py", "", {"Resources/Prefabs/HUD", "Resources/Anim/HUD"}},
         {"make_level.py", "--out ", {"scenes"}},
     };
-    const fs::path scratch = fs::temp_directory_path() / "cubetrail-contentgen";
+    // One folder per test process: builds of other worktrees may run this test at the same time.
+    const fs::path scratch = fs::temp_directory_path() / ("cubetrail-contentgen-" + std::to_string(getpid()));
     for (const auto& g : generators) {
         SCOPED_TRACE(g.script);
         fs::remove_all(scratch);
         fs::create_directories(scratch);
-        std::string command = "python3 \"" + (kTools / g.script).string() + "\" " + g.args + "\"" + scratch.string() + "\"";
+        std::string command = "python3 \"" + (kTools / g.script).string() + "\" " + g.args + "\"" + scratch.string() + "\" > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         for (const char* folder : g.outputs) {
             int compared = 0;
