@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/ScratchDir.h"
+#include "support/TraceFile.h"
 
 #include <gtest/gtest.h>
 
@@ -39,16 +40,7 @@ namespace hudtest {
 
 using ScratchDir = testsupport::ScratchDir;
 
-inline std::vector<nlohmann::json> readTrace(const std::filesystem::path& file, const std::string& ev) {
-    std::vector<nlohmann::json> found;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty()) continue;
-        auto event = nlohmann::json::parse(line);
-        if (event["ev"] == ev) found.push_back(std::move(event));
-    }
-    return found;
-}
+using testsupport::readTrace;
 
 // A clip of `seconds` of silence at 8 kHz, named like a resource path.
 inline std::shared_ptr<eng::AudioClip> silentClip(const std::string& name, double seconds = 0.25) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/ScratchDir.h"
+#include "support/TraceFile.h"
 
 #include <gtest/gtest.h>
 
@@ -70,14 +71,7 @@ public:
     eng::Scene& scene() { return *engine().activeScene(); }
     eng::Store& store() { return launch_->store(); }
     // The trace's events of one kind, in order.
-    std::vector<nlohmann::json> trace(const std::string& ev) const {
-        std::vector<nlohmann::json> found;
-        std::ifstream in(dir_.path() / "trace.jsonl");
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty())
-                if (auto event = nlohmann::json::parse(line); event["ev"] == ev) found.push_back(std::move(event));
-        return found;
-    }
+    std::vector<nlohmann::json> trace(const std::string& ev) const { return testsupport::readTrace(dir_.path() / "trace.jsonl", ev); }
 
     app::LaunchOptions options;
 
