@@ -1,9 +1,13 @@
 // Frame submission for a 600-object level (400 static boxes, 200 moving) at 720x1280, against a
 // bare GL loop issuing the same instanced draws in the same process. Each iteration ends with
 // glFinish so queued work never piles up; the figure that matters is CPU time (the rasteriser's
-// own threads are not counted), plus the draw calls per frame.
+// own threads are not counted), plus the draw calls per frame. Each side runs on its own, never
+// interleaved with the other, with the same depth test and face culling.
 //
+// Whole frames, the driver rasterising:
 //   SDL_VIDEODRIVER=offscreen ./bench_render
+// Submission alone, the driver taken out (Mesa's no-op driver accepts every call and draws nothing):
+//   GALLIUM_NOOP=1 SDL_VIDEODRIVER=offscreen ./bench_render
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -162,8 +166,12 @@ struct BareLoop {
             models[i][3].y = std::sin(n * 0.1f + static_cast<float>(i));
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, kSize.x, kSize.y);
+        // The engine's depth test and face culling, so both sides rasterise the same triangles.
         glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
         glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glUseProgram(program);
