@@ -27,6 +27,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/render/Renderer.h"
@@ -225,17 +226,26 @@ void BM_BareGlFrame(benchmark::State& state) {
     state.counters["draws"] = static_cast<double>(bare.draws.size());
 }
 
-// Our CPU side alone: gathering the 600 renderers into batches.
+// Our CPU side alone: gathering the 600 renderers into batches, from the registry the renderer
+// keeps as a frame does.
 void BM_DrawListBuild(benchmark::State& state) {
     Level& l = level();
+    l.engine.render();  // the renderer's registry is filled and offered
+    const auto* drawn = l.engine.find<eng::RenderRegistry>();
     eng::Camera* camera = eng::Camera::main(*l.engine.activeScene());
+    if (!drawn || !camera) {
+        state.SkipWithError("no registry");
+        return;
+    }
     eng::DrawList list;
     int n = 0;
     for (auto _ : state) {
         l.move(n++);
-        list.build(*l.engine.activeScene(), *camera, nullptr);
+        list.build(*drawn, *camera, nullptr);
         benchmark::DoNotOptimize(list.instances.data());
     }
+    state.counters["instances"] = static_cast<double>(list.instances.size());
+    state.counters["culled"] = list.culled;
 }
 
 BENCHMARK(BM_DrawListBuild)->Unit(benchmark::kMicrosecond);
