@@ -1,22 +1,24 @@
-// One frame of HLevel1 mid-run, headless (logic and physics, nothing drawn), against a bare
+// Every frame of HLevel1's run, headless (logic and physics, nothing drawn), against a bare
 // Bullet world holding the same bodies, stepped the same way, in the same process.
 //
 // - The game: the real launch (content, store, services, systems) opened on HLevel1 with a fixed
-//   seed and clock. Frames 0..599 bring the column well into the run; frames 600..899 are the
-//   measured window. After each window a fresh launch is opened outside the timed region, so the
-//   run never reaches its end while being measured.
+//   seed and clock. The measured frames are the whole run: from the first frame the column
+//   follows its path to the last, every pickup, wall and the finish line included. The frames
+//   before (start-up, the tap that starts the run) are run untimed.
 // - The player: the built-in autoplayer rides the run once; what its finger did, frame by frame,
 //   is then fed to every measured launch as scripted input, as a human's finger would be. The
 //   frame thus costs what the game costs, not what planning a ride costs. The replayed run is
 //   checked to be the autoplayed one.
 // - No frame is drawn, so the animation that only shows and is culled when unseen (pickup spins,
 //   the character's bones) writes no pose.
-// - Bare Bullet: every active collider of the game's scene at frame 600, made into plain Bullet
-//   objects (static, kinematic, dynamic, triggers), stepped with stepSimulation(1/60, 8, 0.02):
-//   the same fixed steps per frame as the engine. Kinematic ones (the column and the bodies riding
-//   it) replay the poses they had in the game over frames 601..900, so the broadphase sees the
-//   same motion.
-// - BM_GameVsBareInTurns times one frame of each in turns and reports both medians and their ratio.
+// - Bare Bullet: every active collider of the game's scene at the run's first frame, made into
+//   plain Bullet objects (static, kinematic, dynamic, triggers) in a world with the engine's
+//   broadphase settings (deferred pairing, no forced bounds update), stepped with
+//   stepSimulation(1/60, 8, 0.02): the same fixed steps per frame as the engine. Kinematic ones
+//   (the column and the bodies riding it) replay the poses they had in the game over the run, so
+//   the broadphase sees the same motion.
+// - BM_WholeLevel times every frame of the run on each side, one side after the other (never
+//   interleaved), and reports p50, p99 and max of each and the ratio of each to the bare world's.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>  // mkdtemp
@@ -56,8 +58,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kStep = 0.02f;
 constexpr int kMaxSteps = 8;
-constexpr long long kWarmFrames = 600;
-constexpr int kWindow = 300;
+// Past any run of HLevel1: a run still going then is an error.
+constexpr long long kMaxFrames = 20000;
 
 btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 btTransform toBt(const glm::vec3& p, const glm::quat& q) { return btTransform(btQuaternion(q.x, q.y, q.z, q.w), toBt(p)); }
@@ -152,12 +154,17 @@ private:
     InputScript* recording_ = nullptr;
 };
 
-// A launch at the start of the measured window; throws when the run is not under way there.
-std::unique_ptr<GameRun> startOfWindow(const InputScript* script, InputScript* recording) {
+// A launch at the first frame of its run, with the column following its path; throws when the
+// run does not start, or does not start at `expected` (when given).
+std::unique_ptr<GameRun> startOfRun(const InputScript* script, InputScript* recording, long long expected = -1) {
     auto run = std::make_unique<GameRun>(script);
     if (recording) run->record(*recording);
-    run->runTo(kWarmFrames);
-    if (!run->columnMoving()) throw std::runtime_error("the column is not moving at frame 600");
+    while (!run->columnMoving()) {
+        if (run->frames() >= kMaxFrames) throw std::runtime_error("the run never started");
+        run->frame();
+    }
+    if (expected >= 0 && run->frames() != expected)
+        throw std::runtime_error("the replayed input started the run at another frame");
     return run;
 }
 
@@ -183,9 +190,11 @@ struct BodyPlan {
 struct LevelSnapshot {
     std::vector<BodyPlan> bodies;
     std::vector<int> kinematic;                  // indices into bodies, in replay order
-    std::vector<std::vector<btTransform>> poses;  // per window frame, per kinematic body
-    InputScript input;       // the autoplayer's, frames 0..899
-    glm::vec3 playerAtWindow{0.0f};  // where the run had the character at frame 600
+    std::vector<std::vector<btTransform>> poses;  // per frame of the run, per kinematic body
+    InputScript input;       // the autoplayer's, from launch to the run's end
+    long long firstFrame = 0;        // of the run: the column follows its path from here
+    glm::vec3 playerAtStart{0.0f};   // where the run had the character then
+    glm::vec3 playerAtEnd{0.0f};     // and after its last frame
     int statics = 0, kinematics = 0, riders = 0, dynamics = 0, triggers = 0, colliders = 0, joints = 0;
 };
 
@@ -259,18 +268,21 @@ LevelSnapshot snapshot(eng::Scene& scene, std::vector<Source>& sources) {
     return level;
 }
 
-// The game's scene at frame 600 and its kinematic poses over the window, taken once per process.
+// The game's scene at the run's first frame and its kinematic poses over the whole run, taken
+// once per process.
 const LevelSnapshot& levelSnapshot() {
     static const LevelSnapshot level = [] {
         InputScript input;
-        auto run = startOfWindow(nullptr, &input);
+        auto run = startOfRun(nullptr, &input);
         std::vector<Source> sources;
         LevelSnapshot taken = snapshot(*run->engine().activeScene(), sources);
-        taken.playerAtWindow = run->playerPosition();
+        taken.firstFrame = run->frames();
+        taken.playerAtStart = run->playerPosition();
         std::vector<btTransform> last(taken.kinematic.size());
         for (std::size_t k = 0; k < last.size(); ++k)
             last[k] = taken.bodies[static_cast<std::size_t>(taken.kinematic[k])].pose;
-        for (int f = 0; f < kWindow; ++f) {
+        while (run->columnMoving()) {
+            if (run->frames() >= kMaxFrames) throw std::runtime_error("the run never ended");
             run->frame();
             for (std::size_t k = 0; k < sources.size(); ++k) {
                 // A body gone from the game (a cube left behind and removed) stays where it was.
@@ -281,20 +293,23 @@ const LevelSnapshot& levelSnapshot() {
             }
             taken.poses.push_back(last);
         }
+        taken.playerAtEnd = run->playerPosition();
         taken.input = std::move(input);
         return taken;
     }();
     return level;
 }
 
-// A launch fed the autoplayer's input, at the start of the measured window.
-std::unique_ptr<GameRun> midRun() {
+// A launch fed the autoplayer's input, at the first frame of its run.
+std::unique_ptr<GameRun> runStart() {
     const LevelSnapshot& level = levelSnapshot();
-    auto run = startOfWindow(&level.input, nullptr);
-    if (glm::length(run->playerPosition() - level.playerAtWindow) > 1e-4f)
-        throw std::runtime_error("the replayed input did not ride the autoplayed run");
+    auto run = startOfRun(&level.input, nullptr, level.firstFrame);
+    if (glm::length(run->playerPosition() - level.playerAtStart) > 1e-4f)
+        throw std::runtime_error("the replayed input did not start the autoplayed run");
     return run;
 }
+
+int runFrames() { return static_cast<int>(levelSnapshot().poses.size()); }
 
 // Bare Bullet ----------------------------------------------------------------------------------
 
@@ -319,8 +334,10 @@ class BareWorld {
 public:
     explicit BareWorld(const LevelSnapshot& level) : level_(level) {
         world_.setGravity(btVector3(0, -9.81f, 0));
-        // Resting statics keep their bounds; only moving objects are refreshed each step.
+        // The engine's broadphase settings: resting statics keep their bounds, only moving
+        // objects are refreshed each step, and moved proxies are paired in one deferred pass.
         world_.setForceUpdateAllAabbs(false);
+        broadphase_.m_deferedcollide = true;
         for (const BodyPlan& plan : level.bodies) add(plan);
     }
     ~BareWorld() {
@@ -334,7 +351,7 @@ public:
 
     // One 1/60 s frame: the column's bodies moved to where the game had them, then Bullet's step.
     int frame() {
-        const auto& poses = level_.poses[static_cast<std::size_t>(frame_ % kWindow)];
+        const auto& poses = level_.poses[static_cast<std::size_t>(frame_ % static_cast<long long>(level_.poses.size()))];
         for (std::size_t k = 0; k < kinematic_.size(); ++k) kinematic_[k]->setWorldTransform(poses[k]);
         ++frame_;
         return world_.stepSimulation(kFrame, kMaxSteps, kStep);
@@ -426,19 +443,22 @@ void setBodyCounters(benchmark::State& state, const LevelSnapshot& level) {
 
 // The benchmarks ------------------------------------------------------------------------------
 
-// Keeps a game run inside its measured window, opening a fresh one (untimed) after each.
+// Keeps a game run inside its run, opening a fresh one (untimed) after each.
 struct GameWindow {
-    std::unique_ptr<GameRun> run = midRun();
+    std::unique_ptr<GameRun> run = runStart();
     int used = 0;
-    // False when the run had ended or failed by the end of its window.
+    // False when the run had not ridden the autoplayed run to its end.
     bool renew(benchmark::State& state) {
         state.PauseTiming();
-        bool ok = run->columnMoving();
+        bool ok = endedAsRecorded();
         run.reset();
-        run = midRun();
+        run = runStart();
         used = 0;
         state.ResumeTiming();
         return ok;
+    }
+    bool endedAsRecorded() {
+        return !run->columnMoving() && glm::length(run->playerPosition() - levelSnapshot().playerAtEnd) < 1e-3f;
     }
 };
 
@@ -455,19 +475,21 @@ struct BareWindow {
     }
 };
 
+// A mean frame of the whole run, the run over and over.
 void BM_GameFrame(benchmark::State& state) {
     setBodyCounters(state, levelSnapshot());
     GameWindow game;
     for (auto _ : state) {
-        if (game.used == kWindow && !game.renew(state)) {
-            state.SkipWithError("the run ended inside the measured window");
+        if (game.used == runFrames() && !game.renew(state)) {
+            state.SkipWithError("the replayed run did not end as the autoplayed one");
             break;
         }
         game.run->frame();
         ++game.used;
     }
+    state.counters["run_frames"] = runFrames();
 }
-BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 void BM_BareBulletFrame(benchmark::State& state) {
     const LevelSnapshot& level = levelSnapshot();
@@ -475,70 +497,69 @@ void BM_BareBulletFrame(benchmark::State& state) {
     BareWindow bare{level};
     long long steps = 0;
     for (auto _ : state) {
-        if (bare.used == kWindow) bare.renew(state);
+        if (bare.used == runFrames()) bare.renew(state);
         steps += bare.world->frame();
         ++bare.used;
     }
     state.counters["steps_per_frame"] =
         static_cast<double>(steps) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
-BENCHMARK(BM_BareBulletFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareBulletFrame)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
-double median(std::vector<double> samples) {
+double percentile(std::vector<double> samples, double p) {
     if (samples.empty()) return 0.0;
-    auto mid = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
-    std::nth_element(samples.begin(), mid, samples.end());
-    return *mid;
+    std::size_t at = std::min(samples.size() - 1, static_cast<std::size_t>(p * static_cast<double>(samples.size())));
+    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(at), samples.end());
+    return samples[at];
 }
 
-double mean(const std::vector<double>& samples) {
-    double sum = 0.0;
-    for (double s : samples) sum += s;
-    return samples.empty() ? 0.0 : sum / static_cast<double>(samples.size());
-}
-
-// Both in turns, frame by frame, so they see the same machine at the same moments.
-void BM_GameVsBareInTurns(benchmark::State& state) {
+// One iteration: every frame of the run in the game, then every frame of it in the bare world.
+void BM_WholeLevel(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const LevelSnapshot& level = levelSnapshot();
     setBodyCounters(state, level);
-    GameWindow game;
-    BareWindow bare{level};
     std::vector<double> gameUs, bareUs;
     for (auto _ : state) {
-        if (game.used == kWindow) {
-            if (!game.renew(state)) {
-                state.SkipWithError("the run ended inside the measured window");
-                break;
-            }
-            bare.renew(state);
+        state.PauseTiming();
+        auto run = runStart();
+        auto bare = std::make_unique<BareWorld>(level);
+        state.ResumeTiming();
+        for (int f = 0; f < runFrames(); ++f) {
+            auto t0 = Clock::now();
+            run->frame();
+            gameUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         }
-        auto t0 = Clock::now();
-        game.run->frame();
-        auto t1 = Clock::now();
-        bare.world->frame();
-        auto t2 = Clock::now();
-        ++game.used;
-        ++bare.used;
-        gameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        bareUs.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        for (int f = 0; f < runFrames(); ++f) {
+            auto t0 = Clock::now();
+            bare->frame();
+            bareUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
+        state.PauseTiming();
+        if (run->columnMoving() || glm::length(run->playerPosition() - level.playerAtEnd) > 1e-3f) {
+            state.SkipWithError("the replayed run did not end as the autoplayed one");
+            break;
+        }
+        run.reset();
+        bare.reset();
+        state.ResumeTiming();
     }
-    double g = median(gameUs), b = median(bareUs);
-    state.counters["game_us"] = g;
-    state.counters["bare_us"] = b;
-    state.counters["ratio"] = b > 0.0 ? g / b : 0.0;
-    // Means too: a frame without a fixed step (one in six) is cheap on both sides.
-    double gm = mean(gameUs), bm = mean(bareUs);
-    state.counters["game_mean_us"] = gm;
-    state.counters["bare_mean_us"] = bm;
-    state.counters["mean_ratio"] = bm > 0.0 ? gm / bm : 0.0;
+    const double g50 = percentile(gameUs, 0.5), g99 = percentile(gameUs, 0.99), gMax = percentile(gameUs, 1.0);
+    const double b50 = percentile(bareUs, 0.5), b99 = percentile(bareUs, 0.99), bMax = percentile(bareUs, 1.0);
+    auto ratio = [](double a, double b) { return b > 0.0 ? a / b : 0.0; };
+    state.counters["run_frames"] = runFrames();
+    state.counters["game_p50_us"] = g50;
+    state.counters["game_p99_us"] = g99;
+    state.counters["game_max_us"] = gMax;
+    state.counters["bare_p50_us"] = b50;
+    state.counters["bare_p99_us"] = b99;
+    state.counters["bare_max_us"] = bMax;
+    state.counters["p50_ratio"] = ratio(g50, b50);
+    state.counters["p99_ratio"] = ratio(g99, b99);
+    state.counters["max_ratio"] = ratio(gMax, bMax);
+    state.counters["game_p99_over_p50"] = ratio(g99, g50);
 }
-// Whole windows: three runs of frames 600..899 per repetition.
-BENCHMARK(BM_GameVsBareInTurns)
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(3 * kWindow)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+// Five whole runs on each side.
+BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

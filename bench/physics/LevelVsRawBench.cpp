@@ -3,6 +3,7 @@
 // engine, and the same world built directly on Bullet and stepped raw, in turns, in one run.
 // Timed: PhysicsWorld::step against stepSimulation; moving the column (the path follower's job,
 // setWorldTransform on Bullet's side) happens between steps on both sides.
+// Bullet's side has the engine's broadphase settings, so the ratio is of our work alone.
 // Counters: each side's median and 99th percentile step, and the ratio of the medians.
 #include <benchmark/benchmark.h>
 
@@ -134,7 +135,10 @@ struct RawLevel {
 
     RawLevel() {
         world.setGravity(btVector3(0, -9.81f, 0));
+        // The engine world's broadphase settings (PhysicsWorld::Impl): no forced bounds update,
+        // moved proxies paired in one deferred pass.
         world.setForceUpdateAllAabbs(false);
+        broadphase.m_deferedcollide = true;
         // Bullet's default groups give a kinematic body no pairs with static ones: set them.
         const int staticGroup = btBroadphaseProxy::StaticFilter;
         const int columnGroup = btBroadphaseProxy::KinematicFilter;

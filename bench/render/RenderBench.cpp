@@ -1,9 +1,13 @@
 // Frame submission for a 600-object level (400 static boxes, 200 moving) at 720x1280, against a
 // bare GL loop issuing the same instanced draws in the same process. Each iteration ends with
 // glFinish so queued work never piles up; the figure that matters is CPU time (the rasteriser's
-// own threads are not counted), plus the draw calls per frame.
+// own threads are not counted), plus the draw calls per frame. Each side runs on its own, never
+// interleaved with the other, with the same depth test and face culling.
 //
+// Whole frames, the driver rasterising:
 //   SDL_VIDEODRIVER=offscreen ./bench_render
+// Submission alone, the driver taken out (Mesa's no-op driver accepts every call and draws nothing):
+//   GALLIUM_NOOP=1 SDL_VIDEODRIVER=offscreen ./bench_render
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -23,6 +27,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/render/Renderer.h"
@@ -162,8 +167,12 @@ struct BareLoop {
             models[i][3].y = std::sin(n * 0.1f + static_cast<float>(i));
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, kSize.x, kSize.y);
+        // The engine's depth test and face culling, so both sides rasterise the same triangles.
         glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
         glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glUseProgram(program);
@@ -217,17 +226,26 @@ void BM_BareGlFrame(benchmark::State& state) {
     state.counters["draws"] = static_cast<double>(bare.draws.size());
 }
 
-// Our CPU side alone: gathering the 600 renderers into batches.
+// Our CPU side alone: gathering the 600 renderers into batches, from the registry the renderer
+// keeps as a frame does.
 void BM_DrawListBuild(benchmark::State& state) {
     Level& l = level();
+    l.engine.render();  // the renderer's registry is filled and offered
+    const auto* drawn = l.engine.find<eng::RenderRegistry>();
     eng::Camera* camera = eng::Camera::main(*l.engine.activeScene());
+    if (!drawn || !camera) {
+        state.SkipWithError("no registry");
+        return;
+    }
     eng::DrawList list;
     int n = 0;
     for (auto _ : state) {
         l.move(n++);
-        list.build(*l.engine.activeScene(), *camera, nullptr);
+        list.build(*drawn, *camera, nullptr);
         benchmark::DoNotOptimize(list.instances.data());
     }
+    state.counters["instances"] = static_cast<double>(list.instances.size());
+    state.counters["culled"] = list.culled;
 }
 
 BENCHMARK(BM_DrawListBuild)->Unit(benchmark::kMicrosecond);

@@ -154,7 +154,7 @@ bool connectOutputs(Launch::State& s, std::ostream& err) {
     engine.log().addSink([logFile, &engine](std::string_view line) {
         std::cout << line << "\n";
         if (logFile) *logFile << line << std::endl;
-        engine.trace().event("log", {{"text", line}});
+        if (engine.trace().enabled()) engine.trace().event("log", {{"text", line}});
     });
     return true;
 }
@@ -168,7 +168,8 @@ bool openStore(Launch::State& s, std::ostream& err) {
         return false;
     }
     s.store->setWriteListener([&engine](std::string_view key, const eng::StoreValue& value) {
-        engine.trace().event("store", {{"key", key}, {"value", storeValueJson(value)}});
+        // The event's JSON is built only for an open trace: a store write is on a pickup frame.
+        if (engine.trace().enabled()) engine.trace().event("store", {{"key", key}, {"value", storeValueJson(value)}});
     });
     engine.provide<eng::Store>(s.store.get());
     s.storedBool = std::make_unique<StoredBoolLaunch>(*s.store);

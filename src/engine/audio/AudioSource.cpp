@@ -17,6 +17,7 @@ std::shared_ptr<AudioOutput> AudioSource::output() {
 }
 
 void AudioSource::trace(const AudioClip& played, bool oneShot) {
+    if (!engine().trace().enabled()) return;
     // Six decimals keep the trace readable: 0.938462, not 0.9384615421295166.
     double rounded = std::round(static_cast<double>(pitch) * 1e6) / 1e6;
     engine().trace().event("sound", {{"clip", played.name()}, {"pitch", rounded}, {"oneshot", oneShot}});

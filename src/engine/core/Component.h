@@ -44,6 +44,9 @@ public:
     // Enabled and its object active in the hierarchy.
     // Defined with SceneObject, which it reads: it runs in every per-frame loop.
     inline bool isActiveAndEnabled() const;
+    // Whether onEnable was the last of onEnable / onDisable it was given: registries that
+    // follow those hooks take in only such components.
+    bool enableNotified() const { return wasActive_; }
 
     // Starts a timed sequence owned by this component: it runs at once up to its first wait, and
     // ends when the component or its object is destroyed or deactivated.

@@ -1,6 +1,7 @@
 // Trace: a JSON-lines record of what the game did, one object a line with "frame" and "ev".
 //
-// Off unless a file is given; an event on a closed trace costs one branch.
+// Off unless a file is given. Callers on busy paths ask enabled() before building an event's
+// fields, so a closed trace costs one branch and no JSON.
 #pragma once
 
 #include <fstream>

@@ -25,7 +25,7 @@ public:
     void setRumble(std::unique_ptr<Rumble> rumble) { rumble_ = std::move(rumble); }
 
     void pulse(int milliseconds) {
-        engine_.trace().event("vibrate", {{"ms", milliseconds}});
+        if (engine_.trace().enabled()) engine_.trace().event("vibrate", {{"ms", milliseconds}});
         if (rumble_) rumble_->pulse(milliseconds);
     }
 

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace eng {
 
@@ -15,6 +16,8 @@ class Scene;
 
 class DirectionalLight : public Component {
 public:
+    void onEnable() override { RenderRegistry::joined(*this); }
+    void onDisable() override { RenderRegistry::left(*this); }
     // Editor fields, for content files (defined with the render registration).
     static void declareFields(FieldTable<DirectionalLight>& f);
 

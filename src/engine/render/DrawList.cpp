@@ -2,9 +2,11 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
-#include <map>
+#include <array>
+#include <cmath>
 
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Font.h"
@@ -18,6 +20,13 @@ namespace eng {
 
 namespace {
 
+template <class T>
+T* firstEnabled(const RenderRegistry::List<T>& list) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i]->isActiveAndEnabled()) return list[i];
+    return nullptr;
+}
+
 void pushQuad(std::vector<DynamicVertex>& out, const DynamicVertex& a, const DynamicVertex& b,
               const DynamicVertex& c, const DynamicVertex& d) {
     out.insert(out.end(), {a, b, c, a, c, d});
@@ -27,6 +36,7 @@ void pushQuad(std::vector<DynamicVertex>& out, const DynamicVertex& a, const Dyn
 
 void DrawList::clear() {
     hasCamera = false;
+    culled = 0;
     instances.clear();
     opaque.clear();
     transparent.clear();
@@ -34,22 +44,59 @@ void DrawList::clear() {
     dynamicDraws.clear();
 }
 
+namespace {
+
+// The six planes of a view-projection's clip volume, each (normal, offset), inside positive.
+std::array<glm::vec4, 6> clipPlanes(const glm::mat4& m) {
+    auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    std::array<glm::vec4, 6> planes{row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                                    row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    return planes;
+}
+
+bool outside(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius) {
+    for (const glm::vec4& p : planes)
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return true;
+    return false;
+}
+
+bool sameByte(float a, float b) { return std::lround(a * 255.0f) == std::lround(b * 255.0f); }
+
+// Whether a fragment wholly in fog leaves the pixel as the clear colour left it: linear fog that
+// ends in the clear colour, and a material whose alpha out is that of the clear colour.
+bool fogHides(const SceneLighting& l, const glm::vec4& clear, const Material& m) {
+    if (l.fogMode != 1 || !sameByte(clear.r, l.fogColor.r) || !sameByte(clear.g, l.fogColor.g) ||
+        !sameByte(clear.b, l.fogColor.b))
+        return false;
+    if (m.blend() != Material::Blend::Opaque) return true;
+    return !m.mainTexture() && sameByte(m.color().a, clear.a);
+}
+
+}  // namespace
+
+std::size_t DrawList::GroupKeyHash::operator()(const GroupKey& k) const {
+    return std::hash<const void*>{}(k.mesh) * 31u ^ std::hash<const void*>{}(k.material);
+}
+
 void DrawList::build(const Scene& scene, const Camera& camera, const Font* defaultFont) {
+    scanned_.fill(scene);
+    build(scanned_, camera, defaultFont);
+}
+
+void DrawList::build(const RenderRegistry& drawn, const Camera& camera, const Font* defaultFont) {
     clear();
     hasCamera = true;
     clearColor = camera.clearColor;
     viewProjection = camera.viewProjection();
     cameraPosition = camera.transform().position();
-    glm::vec3 camForward = camera.transform().forward();
-    glm::vec3 camUp = camera.transform().up();
-    glm::vec3 camRight = camera.transform().right();
 
     lighting = SceneLighting{};
-    if (const DirectionalLight* light = DirectionalLight::first(scene)) {
+    if (const DirectionalLight* light = firstEnabled(drawn.lights)) {
         lighting.lightDirection = light->direction();
         lighting.lightColor = light->color * light->intensity;
     }
-    if (const RenderSettings* settings = RenderSettings::first(scene)) {
+    if (const RenderSettings* settings = firstEnabled(drawn.settings)) {
         lighting.ambient = settings->ambientColor;
         lighting.fogMode = settings->fog ? 1 + static_cast<int>(settings->fogMode) : 0;
         lighting.fogColor = settings->fogColor;
@@ -57,34 +104,77 @@ void DrawList::build(const Scene& scene, const Camera& camera, const Font* defau
         lighting.fogEnd = settings->fogEnd;
         lighting.fogDensity = settings->fogDensity;
     }
+    gatherMeshes(drawn, camera);
+    gatherEffects(drawn, camera, defaultFont);
+}
 
-    // Mesh renderers, grouped by (mesh, material) in first-seen order so frames are stable.
-    struct Group {
-        std::shared_ptr<const Mesh> mesh;
-        const Material* material;
-        std::vector<glm::mat4> models;
-        float depth = 0.0f;
-    };
-    std::vector<Group> groups;
-    std::map<std::pair<const Mesh*, const Material*>, std::size_t> index;
-    for (MeshRenderer* r : scene.findComponents<MeshRenderer>()) {
-        if (!r->enabled() || !r->mesh() || !r->sharedMaterial()) continue;
-        auto key = std::pair{r->mesh().get(), static_cast<const Material*>(r->sharedMaterial().get())};
-        auto [it, fresh] = index.try_emplace(key, groups.size());
-        if (fresh) groups.push_back({r->mesh(), key.second, {}, 0.0f});
-        Group& g = groups[it->second];
-        glm::mat4 model = r->transform().localToWorld();
-        g.models.push_back(model);
+// Mesh renderers, grouped by (mesh, material) in first-seen order so frames are stable.
+void DrawList::gatherMeshes(const RenderRegistry& drawn, const Camera& camera) {
+    ++builds_;
+    groupOrder_.clear();
+    const glm::vec3 camForward = camera.transform().forward();
+    const auto planes = clipPlanes(viewProjection);
+    // Past this distance, fog has the whole of an instance (with a margin for the GPU's rounding).
+    const float fogGone = lighting.fogEnd + 0.01f * std::max(1.0f, lighting.fogEnd);
+    for (std::size_t i = 0; i < drawn.meshes.size(); ++i) {
+        MeshRenderer* r = drawn.meshes[i];
+        if (!r->isActiveAndEnabled() || !r->mesh() || !r->sharedMaterial()) continue;
+        const Material* material = r->sharedMaterial().get();
+        GroupKey key{r->mesh().get(), material};
+        auto [it, fresh] = groupIndex_.try_emplace(key, groups_.size());
+        if (fresh) groups_.emplace_back();
+        Group& g = groups_[it->second];
+        if (g.seenAt != builds_) {
+            g.seenAt = builds_;
+            g.mesh = r->mesh();
+            g.material = material;
+            g.models.clear();
+            g.depth = 0.0f;
+            groupOrder_.push_back(it->second);
+        }
+        const glm::mat4 model = r->transform().localToWorld();
+        // The depth that orders transparent batches counts every instance, drawn or not.
         g.depth = std::max(g.depth, glm::dot(glm::vec3(model[3]) - cameraPosition, camForward));
+        const Mesh& mesh = *g.mesh;
+        const glm::vec3 centre = glm::vec3(model * glm::vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.0f));
+        const float stretch = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                        glm::length(glm::vec3(model[2]))});
+        const float radius = 0.5f * glm::length(mesh.boundsMax() - mesh.boundsMin()) * stretch;
+        const bool fogged = glm::length(centre - cameraPosition) - radius >= fogGone &&
+                            fogHides(lighting, clearColor, *material);
+        if (fogged || outside(planes, centre, radius)) {
+            ++culled;
+            continue;
+        }
+        g.models.push_back(model);
     }
-    for (Group& g : groups) {
+    for (std::size_t index : groupOrder_) {
+        Group& g = groups_[index];
+        if (g.models.empty()) continue;
         MeshBatch batch{g.mesh, g.material, instances.size(), g.models.size(), g.depth};
         instances.insert(instances.end(), g.models.begin(), g.models.end());
         (g.material->transparent() ? transparent : opaque).push_back(batch);
     }
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const MeshBatch& a, const MeshBatch& b) { return a.depth > b.depth; });
+    // Groups of pairs no longer drawn give back their mesh once they pile up.
+    if (groups_.size() > 2 * groupOrder_.size() + 64) forgetUnusedGroups();
+}
 
+void DrawList::forgetUnusedGroups() {
+    std::vector<Group> kept;
+    groupIndex_.clear();
+    for (Group& g : groups_) {
+        if (g.seenAt != builds_) continue;
+        groupIndex_.emplace(GroupKey{g.mesh.get(), g.material}, kept.size());
+        kept.push_back(std::move(g));
+    }
+    groups_ = std::move(kept);
+}
+
+void DrawList::gatherEffects(const RenderRegistry& drawn, const Camera& camera, const Font* defaultFont) {
+    glm::vec3 camUp = camera.transform().up();
+    glm::vec3 camRight = camera.transform().right();
     auto beginDraw = [&](const Material* material) -> DynamicDraw& {
         dynamicDraws.push_back({material, nullptr, false, dynamicVertices.size(), 0});
         return dynamicDraws.back();
@@ -95,8 +185,9 @@ void DrawList::build(const Scene& scene, const Camera& camera, const Font* defau
     };
 
     // Trails: a strip whose width lies across the path and the view direction.
-    for (TrailRenderer* trail : scene.findComponents<TrailRenderer>()) {
-        if (!trail->enabled()) continue;
+    for (std::size_t t = 0; t < drawn.trails.size(); ++t) {
+        TrailRenderer* trail = drawn.trails[t];
+        if (!trail->isActiveAndEnabled()) continue;
         auto points = trail->ribbon();
         if (points.size() < 2) continue;
         double now = points.back().time;
@@ -130,8 +221,9 @@ void DrawList::build(const Scene& scene, const Camera& camera, const Font* defau
     }
 
     // Particles: billboards facing the camera.
-    for (ParticleSystem* system : scene.findComponents<ParticleSystem>()) {
-        if (!system->enabled() || system->particles().empty()) continue;
+    for (std::size_t s = 0; s < drawn.particles.size(); ++s) {
+        ParticleSystem* system = drawn.particles[s];
+        if (!system->isActiveAndEnabled() || system->particles().empty()) continue;
         glm::vec4 tint = system->material ? system->material->color() : glm::vec4(1.0f);
         DynamicDraw& draw = beginDraw(system->material.get());
         for (const auto& p : system->particles()) {
@@ -146,9 +238,10 @@ void DrawList::build(const Scene& scene, const Camera& camera, const Font* defau
 
     // 3D text: the font's glyph quads, laid out in pixels at the bake size, scaled into the
     // object's plane (x right, y up).
-    for (Text3D* label : scene.findComponents<Text3D>()) {
+    for (std::size_t t = 0; t < drawn.texts.size(); ++t) {
+        Text3D* label = drawn.texts[t];
         const Font* font = label->font ? label->font.get() : defaultFont;
-        if (!label->enabled() || !font || label->text().empty()) continue;
+        if (!label->isActiveAndEnabled() || !font || label->text().empty()) continue;
         float px = Font::kBakeSize;
         auto quads = font->layout(label->text(), px, {0.0f, 0.0f});
         if (quads.empty()) continue;

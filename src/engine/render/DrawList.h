@@ -2,16 +2,22 @@
 //
 // Mesh renderers are grouped by (mesh, material) into instanced batches; trails, particles and 3D
 // text become camera-facing triangles in one shared vertex array. The GL side only submits this.
+//
+// A mesh instance whose bounding sphere lies outside the camera's view, or (linear fog that the
+// clear colour matches) wholly beyond the fog's end, is left out: it would show nothing but the
+// colour already there. The batches keep the places and depth order they would have with it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace eng {
 
@@ -62,10 +68,39 @@ struct DrawList {
     std::vector<MeshBatch> transparent;  // far to near
     std::vector<DynamicVertex> dynamicVertices;
     std::vector<DynamicDraw> dynamicDraws;
+    int culled = 0;  // mesh instances left out as unseen
 
-    // Fills the list from the active objects of `scene` as seen by `camera`, reusing storage.
+    // Fills the list from the registered components as seen by `camera`, reusing storage.
+    void build(const RenderRegistry& drawn, const Camera& camera, const Font* defaultFont);
+    // The same from one scan of `scene`'s active components.
     void build(const Scene& scene, const Camera& camera, const Font* defaultFont);
     void clear();
+
+private:
+    // One (mesh, material) pair's instances of this frame, kept from frame to frame for its storage.
+    struct Group {
+        std::shared_ptr<const Mesh> mesh;
+        const Material* material = nullptr;
+        std::vector<glm::mat4> models;
+        float depth = 0.0f;
+        long long seenAt = -1;  // the build that last used it
+    };
+    struct GroupKey {
+        const Mesh* mesh;
+        const Material* material;
+        bool operator==(const GroupKey&) const = default;
+    };
+    struct GroupKeyHash {
+        std::size_t operator()(const GroupKey& k) const;
+    };
+    void gatherMeshes(const RenderRegistry& drawn, const Camera& camera);
+    void gatherEffects(const RenderRegistry& drawn, const Camera& camera, const Font* defaultFont);
+    void forgetUnusedGroups();
+    std::vector<Group> groups_;
+    std::unordered_map<GroupKey, std::size_t, GroupKeyHash> groupIndex_;
+    std::vector<std::size_t> groupOrder_;  // this build's groups, first seen first
+    long long builds_ = 0;
+    RenderRegistry scanned_;  // for build(scene, ...)
 };
 
 }  // namespace eng

@@ -521,6 +521,8 @@ void GlBackend::drawScene(const DrawList& list) {
             stats_.triangles += m.indexCount / 3 * static_cast<int>(b.instanceCount);
         }
     };
+    stats_.instances += list.culled;
+    stats_.culled = list.culled;
     drawBatches(list.opaque);
     drawBatches(list.transparent);
 

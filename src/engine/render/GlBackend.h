@@ -18,7 +18,10 @@ class Overlay;
 
 struct RenderStats {
     int drawCalls = 0;   // glDraw* calls of the last frame (scene and overlay)
-    int instances = 0;   // mesh instances drawn
+    // Mesh instances of the frame's batches, those culled as unseen included; `culled` of them
+    // were left out of the draws.
+    int instances = 0;
+    int culled = 0;
     int triangles = 0;
 };
 

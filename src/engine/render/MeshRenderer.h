@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -33,6 +34,8 @@ public:
     // This renderer's own copy, made on first call (later calls return the same copy); other
     // renderers keep the shared one. A renderer with no material gets a fresh white one.
     Material& materialInstance();
+    void onEnable() override { RenderRegistry::joined(*this); }
+    void onDisable() override { RenderRegistry::left(*this); }
 
 private:
     std::shared_ptr<const Mesh> mesh_;

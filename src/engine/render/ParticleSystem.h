@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/core/Random.h"
 #include "engine/render/Gradient.h"
 #include "engine/render/Material.h"
@@ -70,6 +71,8 @@ public:
     float sizeOf(const Particle& p) const;
 
     void awake() override;
+    void onEnable() override { RenderRegistry::joined(*this); }
+    void onDisable() override { RenderRegistry::left(*this); }
     void update() override;
 
 private:

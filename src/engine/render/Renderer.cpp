@@ -12,7 +12,14 @@ namespace eng {
 
 Renderer::Renderer() { overlay_.setSize(glm::vec2(size_)); }
 
-Renderer::~Renderer() { releaseGpu(); }
+Renderer::~Renderer() {
+    releaseGpu();
+    if (registryHost_ && registryHost_->find<RenderRegistry>() == &drawn_) registryHost_->provide<RenderRegistry>(nullptr);
+}
+
+void Renderer::sceneUnloading(Engine&, Scene& scene) {
+    if (drawn_.scene() == &scene) drawn_.clear();
+}
 
 void Renderer::releaseGpu() {
     if (!gpu_) return;
@@ -58,8 +65,13 @@ void Renderer::render(Engine& engine) {
     if (!ensureGpu()) return;
     Scene* scene = engine.activeScene();
     Camera* camera = scene ? Camera::main(*scene) : nullptr;
+    if (registryHost_ != &engine) {
+        registryHost_ = &engine;
+        engine.provide<RenderRegistry>(&drawn_);
+    }
+    if (scene && drawn_.scene() != scene) drawn_.fill(*scene);
     if (camera) {
-        list_.build(*scene, *camera, defaultFont_.get());
+        list_.build(drawn_, *camera, defaultFont_.get());
     } else {
         list_.clear();
     }

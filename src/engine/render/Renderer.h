@@ -18,6 +18,7 @@
 #include "engine/render/GlBackend.h"
 #include "engine/render/Image.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace eng {
 
@@ -44,6 +45,7 @@ public:
     void setDefaultFont(std::shared_ptr<const Font> font) { defaultFont_ = std::move(font); }
 
     void render(Engine& engine) override;
+    void sceneUnloading(Engine& engine, Scene& scene) override;
 
     // The last frame drawn, rows top to bottom, RGBA; empty if none could be drawn.
     std::optional<Image> capture();
@@ -66,6 +68,9 @@ private:
     std::unique_ptr<GlBackend> gpu_;
     std::shared_ptr<const Font> defaultFont_;
     DrawList list_;
+    // What the active scene draws, offered to the engine from the first frame drawn on.
+    RenderRegistry drawn_;
+    Engine* registryHost_ = nullptr;
     std::string error_;
     bool failed_ = false;
     long long framesRendered_ = 0;

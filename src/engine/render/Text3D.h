@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace eng {
 
@@ -19,6 +20,8 @@ class Font;
 
 class Text3D : public Component {
 public:
+    void onEnable() override { RenderRegistry::joined(*this); }
+    void onDisable() override { RenderRegistry::left(*this); }
     // Editor fields, for content files (defined with the render registration).
     static void declareFields(FieldTable<Text3D>& f);
 

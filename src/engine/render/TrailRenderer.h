@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/Material.h"
 
 namespace eng {
@@ -44,7 +45,11 @@ public:
     // Width at a point of this age, in seconds.
     float widthAt(double age) const;
 
-    void onEnable() override { clear(); }
+    void onEnable() override {
+        clear();
+        RenderRegistry::joined(*this);
+    }
+    void onDisable() override { RenderRegistry::left(*this); }
     void update() override;
 
 private:

@@ -35,11 +35,30 @@ void Cube::declareFields(eng::FieldTable<Cube>& f) {
 }
 
 void Cube::start() {
-    if (eng::SceneObject* player = scene().find("Player")) _Player = player->getComponent<Player>();
-    if (eng::SceneObject* canvas = scene().find("Canvas")) _UIController = canvas->getComponent<UIController>();
+    // A cube of the column has its Player above it, and the Player knows the HUD: no search of
+    // the scene for each cube added. A loose cube on the track looks them up by name.
+    if (!takeFromPlayerAbove()) {
+        if (eng::SceneObject* player = scene().find("Player")) _Player = player->getComponent<Player>();
+        if (eng::SceneObject* canvas = scene().find("Canvas")) _UIController = canvas->getComponent<UIController>();
+    }
     const std::optional<std::string> cohort = Brimvale::GetPlayerCohort();
     newParticles = cohort == std::optional<std::string>("NewParticles");
     cubeDropHaptic = cohort == std::optional<std::string>("CubeDropHaptic");
+}
+
+// What the name search would find, when the Player above is the first "Player" and its HUD
+// is the "Canvas": both are the only ones of their names in a level.
+bool Cube::takeFromPlayerAbove() {
+    Player* above = object().getComponentInParent<Player>();
+    if (!above || !above->_UIController) return false;
+    const eng::SceneObject& player = above->object();
+    const eng::SceneObject& canvas = above->_UIController->object();
+    if (player.name() != "Player" || canvas.name() != "Canvas" || !player.activeInHierarchy() ||
+        !canvas.activeInHierarchy())
+        return false;
+    _Player = above;
+    _UIController = above->_UIController.get();
+    return true;
 }
 
 // Only a cube of the stack reacts: a cube already released, or a loose cube on the track (which

@@ -26,7 +26,7 @@ class UIController;
 
 class Cube : public eng::Component {
 public:
-    // Found by name at first activation.
+    // Found at first activation: the Player above a cube of the column, else by name.
     eng::Ref<Player> _Player;
     eng::Ref<UIController> _UIController;
 
@@ -60,6 +60,7 @@ private:
     void liftCamera();
     // End of reward ramp section.
 
+    bool takeFromPlayerAbove();
     void onBarrier(eng::SceneObject& piece, eng::Collider& pieceCollider);
     void onUproadCube(eng::SceneObject& obstacle);
     void onSpace();

@@ -20,6 +20,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
+#include "game/run/PopupPool.h"
 
 namespace eng {
 class Animator;
@@ -176,6 +177,10 @@ private:
     bool readOnce = false;
     eng::Ref<eng::SceneObject> lastCube;
     eng::FoundSystem<eng::Pointer> pointer_;
+    // The "+1" and gem icon copies, shown again rather than built anew (PlayerPickups.cpp).
+    PopupPool popups_;
+    // The object named "Canvas" as last found; looked up again once it is gone or switched off.
+    eng::Ref<eng::SceneObject> canvas_;
 };
 
 }  // namespace game

@@ -165,11 +165,13 @@ eng::Sequence Player::CoroutineSuperCube(eng::Ref<eng::Collider> other) {
 
 void Player::showOnCanvas(const std::shared_ptr<eng::ObjectTemplate>& popup, glm::vec3 world, float rightPixels) {
     eng::Camera* camera = eng::Camera::main(scene());
-    eng::SceneObject* canvas = scene().find("Canvas");
+    if (!canvas_ || canvas_->destroyed() || !canvas_->activeInHierarchy() || canvas_->name() != "Canvas")
+        canvas_ = scene().find("Canvas");
+    eng::SceneObject* canvas = canvas_.get();
     if (!popup || !camera || !canvas) return;
     const glm::vec3 screen = camera->worldToScreenPoint(world);
     const glm::vec3 at = UIGem::canvasPoint(*canvas, {screen.x + rightPixels, screen.y});
-    scene().destroy(scene().instantiate(*popup, at, kIdentity, canvas), kPopupSeconds);
+    popups_.show(scene(), *popup, at, *canvas, kPopupSeconds);
 }
 
 void Player::showPlusOne() {

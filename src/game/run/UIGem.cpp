@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
+#include "game/run/PopupPool.h"
 
 namespace game {
 
@@ -48,7 +49,12 @@ void UIGem::update() {
     const float k = std::clamp(5.0f * engine().time().deltaTime, 0.0f, 1.0f);
     const glm::vec3 next = glm::mix(from, to, k);
     transform().setPosition(next);
-    if (next == to) scene().destroy(&object());
+    if (next != to) return;
+    // A pooled icon waits switched off for the next gem.
+    if (auto* timer = object().getComponent<PopupTimer>())
+        timer->finish();
+    else
+        scene().destroy(&object());
 }
 
 glm::vec3 UIGem::canvasPoint(const eng::SceneObject& canvas, glm::vec2 screen) {

@@ -22,6 +22,8 @@ public:
     eng::Ref<eng::SceneObject> mainGem;
 
     void awake() override;
+    // A pooled icon shown again works out the counter's place anew, as a new one would.
+    void onEnable() override { targetKnown_ = false; }
     void update() override;
 
     // The world position, for a child of `canvas` anchored at its bottom-left, that shows at

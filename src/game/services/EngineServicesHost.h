@@ -18,7 +18,9 @@ public:
 
     double unscaledSeconds() const override { return engine_.time().unscaledTime; }
     std::string clientTimestamp() const override;
-    void trace(std::string_view ev, const nlohmann::json& fields) override { engine_.trace().event(ev, fields); }
+    void trace(std::string_view ev, const nlohmann::json& fields) override {
+        if (engine_.trace().enabled()) engine_.trace().event(ev, fields);
+    }
     void log(std::string_view line) override { engine_.log().write(line); }
     // Stops game time (keeping whatever scale the game had for the end of the ad), then tells the
     // listener, which mutes the sound and holds back input.
