@@ -76,25 +76,25 @@ void UIController::declareFields(eng::FieldTable<UIController>& f) {
     f.add("SoundOnOffButton", &UIController::SoundOnOffButton).required();
     f.add("vibrateButton", &UIController::vibrateButton).required();
 
-    f.add("restartButton", &UIController::restartButton);
-    f.add("retryButton", &UIController::retryButton);
-    f.add("nextButton", &UIController::nextButton);
-    f.add("BallonButtonNext", &UIController::BallonButtonNext);
-    f.add("SkipButton", &UIController::SkipButton);
-    f.add("shopButton", &UIController::shopButton);
-    f.add("privacyPolicyButton", &UIController::privacyPolicyButton);
-    f.add("PanelSuccess", &UIController::PanelSuccess);
-    f.add("KeepItOrLosePanel", &UIController::KeepItOrLosePanel);
-    f.add("playerIcon", &UIController::playerIcon);
-    f.add("greenLine", &UIController::greenLine);
-    f.add("notificationIcon", &UIController::notificationIcon);
-    f.add("UpgradePanel", &UIController::UpgradePanel);
-    f.add("confettiTemplate", &UIController::confettiTemplate);
-    f.add("levelText", &UIController::levelText);
-    f.add("UILineTrackerLevelText", &UIController::UILineTrackerLevelText);
-    f.add("x5Text", &UIController::x5Text);
-    f.add("bonusGemsText", &UIController::bonusGemsText);
-    f.add("perfectText", &UIController::perfectText);
+    f.add("restartButton", &UIController::restartButton).required();
+    f.add("retryButton", &UIController::retryButton).required();
+    f.add("nextButton", &UIController::nextButton).required();
+    f.add("BallonButtonNext", &UIController::BallonButtonNext).required();
+    f.add("SkipButton", &UIController::SkipButton).required();
+    f.add("shopButton", &UIController::shopButton).required();
+    f.add("privacyPolicyButton", &UIController::privacyPolicyButton).required();
+    f.add("PanelSuccess", &UIController::PanelSuccess).required();
+    f.add("KeepItOrLosePanel", &UIController::KeepItOrLosePanel).required();
+    f.add("playerIcon", &UIController::playerIcon).required();
+    f.add("greenLine", &UIController::greenLine).required();
+    f.add("notificationIcon", &UIController::notificationIcon).required();
+    f.add("UpgradePanel", &UIController::UpgradePanel).required();
+    f.add("confettiTemplate", &UIController::confettiTemplate).required();
+    f.add("levelText", &UIController::levelText).required();
+    f.add("UILineTrackerLevelText", &UIController::UILineTrackerLevelText).required();
+    f.add("x5Text", &UIController::x5Text).required();
+    f.add("bonusGemsText", &UIController::bonusGemsText).required();
+    f.add("perfectText", &UIController::perfectText).required();
 }
 
 void UIController::awake() {

@@ -1,83 +1,77 @@
-// The built-in player rides HLevel1 from the start tap to the end of its path without failing.
+// The built-in player wins HLevel1, presses next, and the game goes on to the next level: the
+// finish reported twice, the run's gems multiplied, and the next scene loaded.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/Launch.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Transform.h"
-#include "engine/path/PathFollower.h"
-#include "game/autoplay/AutoPlayer.h"
+#include "game/run/Player.h"
+#include "game/levelflow/FlowFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using flowtest::FlowRun;
 
-struct Ride {
-    bool reachedEnd = false;
-    bool failed = false;
-    int stackAtEnd = 0;
-    float furthest = 0.0f;
-    std::vector<std::string> log;
+struct Win {
+    int finishes = 0;
+    int levelPassSounds = 0;
+    int failures = 0;
+    int runGems = 0;  // collected in HLevel1
+    std::vector<std::string> scenes;
+    std::vector<int> gemWrites;
+    int gemsBeforeNext = -1;  // the last Gem write before the second finish report
+    int gemsAfterNext = -1;   // the first Gem write after it
+    int bonusMultiplier = 0;
 };
 
-Ride ride(const std::string& scene, std::uint64_t seed, long long frames) {
-    const fs::path data = fs::temp_directory_path() / ("cubetrail-autoplay-" + std::to_string(seed));
-    fs::remove_all(data);
-    app::LaunchOptions options;
-    options.headless = true;
-    options.scene = scene;
-    options.frames = frames;
-    options.dt = 1.0f / 60.0f;
-    options.seed = seed;
-    options.dataDir = data;
-    options.contentDir = fs::path(CUBETRAIL_SOURCE_CONTENT);
-    auto opened = app::Launch::open(options, "cubetrail", std::cerr);
-    Ride result;
-    if (!std::holds_alternative<std::unique_ptr<app::Launch>>(opened)) {
-        ADD_FAILURE() << "launch failed with code " << std::get<int>(opened);
-        return result;
-    }
-    auto& launch = *std::get<std::unique_ptr<app::Launch>>(opened);
-    eng::Engine& engine = launch.engine();
-    engine.log().addSink([&result](std::string_view line) { result.log.emplace_back(line); });
-    game::installAutoPlayer(engine);
-
-    auto follower = [&engine]() -> eng::PathFollower* {
-        eng::SceneObject* player = engine.activeScene() ? engine.activeScene()->find("Player") : nullptr;
-        return player && player->parent() ? player->parent()->getComponent<eng::PathFollower>() : nullptr;
-    };
-    launch.setBeforeFrame([&](long long) {
-        if (auto* f = follower()) result.furthest = std::max(result.furthest, f->progress());
+Win winHLevel1(std::uint64_t seed) {
+    FlowRun run("HLevel1", 60 * 75, FlowRun::Content::GameOnly);
+    run.options.seed = seed;
+    run.options.autoplay = true;
+    run.options.ads = app::AdMode::None;
+    Win win;
+    run.everyFrame([&win](eng::Engine& engine, long long) {
+        eng::Scene* scene = engine.activeScene();
+        if (scene->name() != "HLevel1") return;
+        if (auto* player = scene->findComponent<game::Player>()) win.runGems = player->totalCollectedGem;
     });
-    launch.run();
-
-    if (auto* f = follower()) {
-        result.reachedEnd = f->atEnd() || f->progress() > 0.999f;
-        result.furthest = std::max(result.furthest, f->progress());
+    run.run();
+    win.scenes = run.scenes();
+    for (const auto& e : run.trace("")) {
+        if (e["ev"] == "sound" && e["clip"] == "Sounds/LevelPass") ++win.levelPassSounds;
+        if (e["ev"] == "log" && e["text"] == "SetFinishSettings") ++win.failures;
+        if (e["ev"] == "store" && e["key"] == "bonusMultiplier") win.bonusMultiplier = e["value"];
+        if (e["ev"] == "store" && e["key"] == "Gem") {
+            if (win.finishes < 2) win.gemsBeforeNext = e["value"];
+            else if (win.gemsAfterNext < 0) win.gemsAfterNext = e["value"];
+        }
+        if (e["ev"] == "analytics" && e["call"] == "OnGameFinished") {
+            ++win.finishes;
+            EXPECT_EQ(e["level"], "1");
+            EXPECT_EQ(e["levelComplete"], true);
+            EXPECT_EQ(e["score"], 0);
+        }
     }
-    if (eng::SceneObject* player = engine.activeScene()->find("Player"))
-        if (eng::Transform* cubes = player->transform().find("Cubes"))
-            result.stackAtEnd = static_cast<int>(cubes->childCount());
-    for (const auto& line : result.log) result.failed = result.failed || line == "SetFinishSettings";
-    fs::remove_all(data);
-    return result;
+    return win;
 }
 
-TEST(AutoPlayerTest, RidesHLevel1ToTheEndOfItsPath) {
+TEST(AutoPlayerTest, WinsHLevel1AndGoesOnToTheNextLevel) {
     for (std::uint64_t seed : {1u, 42u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        // About 42 s of path at speed 3, plus the wait before the start tap.
-        Ride r = ride("HLevel1", seed, 60 * 50);
-        EXPECT_FALSE(r.failed) << "the run failed at progress " << r.furthest;
-        EXPECT_TRUE(r.reachedEnd) << "stopped at progress " << r.furthest;
-        EXPECT_GT(r.stackAtEnd, 0);
+        Win win = winHLevel1(seed);
+        EXPECT_EQ(win.failures, 0);
+        EXPECT_EQ(win.levelPassSounds, 1);
+        EXPECT_EQ(win.finishes, 2);
+        ASSERT_GE(win.scenes.size(), 2u);
+        EXPECT_EQ(win.scenes[0], "HLevel1");
+        EXPECT_EQ(win.scenes[1], "HLevel2");
+        EXPECT_GT(win.runGems, 0);
+        if (win.bonusMultiplier > 0) {
+            EXPECT_EQ(win.gemsAfterNext, win.gemsBeforeNext + win.bonusMultiplier * win.runGems);
+        }
     }
 }
 
