@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LocalTime.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/Keyboard.h"
 #include "engine/input/Pointer.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AppLoop.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/foundation/StoredBool.h"
+#include "game/hud/BackKey.h"
 
 namespace app {
 
@@ -173,7 +175,7 @@ bool openStore(Launch::State& s, std::ostream& err) {
 }
 
 // Input first (the UI may take a press before the game sees it), physics, sound, the services,
-// and drawing last.
+// what the back key means (after the panels it may close), and drawing last.
 void addSystems(Launch::State& s) {
     eng::Engine& engine = *s.engine;
     ContentSetup& content = *s.content;
@@ -181,6 +183,7 @@ void addSystems(Launch::State& s) {
     auto font = content.assets->find<eng::Font>(kDefaultFont);
     auto& pointer = engine.addSystem(std::make_unique<eng::Pointer>());
     pointer.setRenderHeight(static_cast<float>(s.options.height));
+    engine.addSystem(std::make_unique<eng::Keyboard>());
     auto& ui = engine.addSystem(std::make_unique<eng::UiSystem>(font));
     ui.setScreenSize({s.options.width, s.options.height});
     if (s.options.autoplay) game::installAutoPlayer(engine);
@@ -190,6 +193,7 @@ void addSystems(Launch::State& s) {
     engine.addSystem(std::make_unique<StoreCheckpoint>(*s.store));
     s.services = std::make_unique<ServicesLaunch>(s.options, engine, *s.store, content.root,
                                                   s.dataDir);
+    engine.addSystem(std::make_unique<game::BackKey>(&s.services->services()));
     auto& renderer = engine.addSystem(std::make_unique<eng::Renderer>());
     renderer.setRenderSize({s.options.width, s.options.height});
     renderer.setDefaultFont(font);
