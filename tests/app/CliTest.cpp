@@ -21,8 +21,8 @@ struct ProcessResult {
     std::string output;  // stdout and stderr together
 };
 
-ProcessResult cubetrail(const std::string& args) {
-    std::string command = std::string(CUBETRAIL_BINARY) + " " + args + " 2>&1";
+ProcessResult shell(const std::string& commandLine) {
+    std::string command = commandLine + " 2>&1";
     ProcessResult run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -32,6 +32,8 @@ ProcessResult cubetrail(const std::string& args) {
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
+
+ProcessResult cubetrail(const std::string& args) { return shell(std::string(CUBETRAIL_BINARY) + " " + args); }
 
 std::vector<nlohmann::json> readTrace(const fs::path& file) {
     std::vector<nlohmann::json> events;
@@ -124,6 +126,26 @@ TEST_F(CliTest, UnknownSceneIsAContentErrorNotACrash) {
                         dataDir());
     EXPECT_EQ(run.exitCode, 3) << run.output;
     EXPECT_NE(run.output.find("Nowhere"), std::string::npos) << run.output;
+}
+
+// An installed copy started by name from PATH, in a folder of its own, finds the content installed
+// beside it (not the source tree it was built from), plays and validates.
+TEST_F(CliTest, AnInstalledCopyStartedByNameFindsItsOwnContent) {
+    const fs::path prefix = dir / "prefix";
+    ProcessResult install =
+        shell(std::string(CUBETRAIL_CMAKE) + " --install " + CUBETRAIL_BUILD_DIR + " --prefix " + prefix.string());
+    ASSERT_EQ(install.exitCode, 0) << install.output;
+    fs::create_directories(dir / "elsewhere");
+    const std::string byName = "cd " + (dir / "elsewhere").string() + " && PATH=" + (prefix / "bin").string() +
+                               ":$PATH cubetrail ";
+
+    ProcessResult validate = shell(byName + "validate");
+    EXPECT_EQ(validate.exitCode, 0) << validate.output;
+    const fs::path installed = fs::weakly_canonical(prefix / "share" / "cubetrail" / "content");
+    EXPECT_NE(validate.output.find(" in " + installed.string()), std::string::npos) << validate.output;
+
+    ProcessResult play = shell(byName + "--headless --frames 5" + dataDir());
+    EXPECT_EQ(play.exitCode, 0) << play.output;
 }
 
 }  // namespace
