@@ -46,6 +46,16 @@ std::string firstScene(const LaunchOptions& options, const std::filesystem::path
     return "Splash";
 }
 
+// Frames are counted from 0, so a screenshot at or past --frames would never be taken.
+void warnOfScreenshotsPastTheEnd(const LaunchOptions& options, std::ostream& err) {
+    if (!options.frames) return;
+    for (const auto& shot : options.screenshots)
+        if (shot.frame >= *options.frames)
+            err << "cubetrail: warning: --screenshot " << shot.frame << ":" << shot.file.string()
+                << " is past the last frame (--frames " << *options.frames << " runs frames 0 to "
+                << *options.frames - 1 << "); it will not be taken\n";
+}
+
 nlohmann::json storeValueJson(const eng::StoreValue& value) {
     if (const auto* number = std::get_if<std::int32_t>(&value)) return *number;
     return std::get<std::string>(value);
@@ -98,6 +108,7 @@ std::variant<std::unique_ptr<Launch>, int> Launch::open(const LaunchOptions& opt
                                                          const std::filesystem::path& executable,
                                                          std::ostream& err) {
     auto s = std::make_unique<State>();
+    warnOfScreenshotsPastTheEnd(options, err);
     s->options = options;
     s->dataDir = resolveDataDir(options.dataDir);
     s->content = makeContentSetup(executable, options.contentDir);

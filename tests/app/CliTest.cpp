@@ -128,6 +128,18 @@ TEST_F(CliTest, UnknownSceneIsAContentErrorNotACrash) {
     EXPECT_NE(run.output.find("Nowhere"), std::string::npos) << run.output;
 }
 
+// A screenshot that the frame count never reaches is named in a warning; one it reaches is not.
+TEST_F(CliTest, AScreenshotPastTheLastFrameIsWarnedOf) {
+    const fs::path late = dir / "late.png";
+    ProcessResult run = cubetrail("--headless --content " + std::string(CUBETRAIL_TEST_SCENES) +
+                                  "/timer --scene Timer --frames 3 --screenshot 1:" + (dir / "early.png").string() +
+                                  " --screenshot 3:" + late.string() + dataDir());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("warning: --screenshot 3:" + late.string()), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("early.png"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(late));
+}
+
 // An installed copy started by name from PATH, in a folder of its own, finds the content installed
 // beside it (not the source tree it was built from), plays and validates.
 TEST_F(CliTest, AnInstalledCopyStartedByNameFindsItsOwnContent) {
