@@ -211,7 +211,7 @@ std::string usageText() {
   cubetrail validate [--content DIR]  exit 1 and list every content error, else exit 0
 
 Exit codes: 0 normal; 1 no display for a window (use --headless); 2 bad command line;
-3 content error; 4 the store cannot be opened.
+3 content error; 4 the store cannot be opened; 5 another game is running on the data folder.
 )";
 }
 

@@ -23,6 +23,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/Store.h"
+#include "engine/store/StoreLock.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/foundation/StoredBool.h"
@@ -85,6 +86,7 @@ struct VibrationLaunch {
 struct Launch::State {
     LaunchOptions options;
     std::filesystem::path dataDir;  // where the store and the analytics outbox live
+    std::unique_ptr<eng::StoreLock> dataDirLock;  // held while the game runs, let go last
     std::unique_ptr<ContentSetup> content;
     std::ofstream logFile;
     std::unique_ptr<eng::Store> store;
@@ -99,6 +101,7 @@ struct Launch::State {
 namespace {
 
 bool connectOutputs(Launch::State& s, std::ostream& err);
+bool lockDataDir(Launch::State& s, std::ostream& err);
 bool openStore(Launch::State& s, std::ostream& err);
 void addSystems(Launch::State& s);
 
@@ -129,6 +132,7 @@ std::variant<std::unique_ptr<Launch>, int> Launch::open(const LaunchOptions& opt
     if (!connectOutputs(*s, err)) return kExitUsage;
     engine.random().reseed(options.seed.value_or(static_cast<std::uint64_t>(eng::localNowTicks())));
     engine.setLaunchLocalTicks(options.nowTicks.value_or(eng::localNowTicks()));
+    if (!lockDataDir(*s, err)) return kExitDataDirBusy;
     if (!openStore(*s, err)) return kExitStore;
     addSystems(*s);
     engine.setSceneBuilder([content = s->content.get()](eng::Scene& scene) {
@@ -166,6 +170,21 @@ bool connectOutputs(Launch::State& s, std::ostream& err) {
         if (logFile) *logFile << line << std::endl;
         engine.trace().event("log", {{"text", line}});
     });
+    return true;
+}
+
+// A second game on the same data folder would overwrite the first one's progress, so it stops
+// here. A lock that cannot be made at all (a folder that cannot be written) is left to the store
+// to report.
+bool lockDataDir(Launch::State& s, std::ostream& err) {
+    const std::filesystem::path file = eng::storeLockFileIn(s.dataDir);
+    auto attempt = eng::StoreLock::tryTake(file);
+    if (attempt.busy) {
+        err << "cubetrail: another game is already running on the data folder " << s.dataDir.string()
+            << " (it holds " << file.string() << "); quit it first, or use --data-dir\n";
+        return false;
+    }
+    s.dataDirLock = std::move(attempt.lock);
     return true;
 }
 

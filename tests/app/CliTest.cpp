@@ -12,6 +12,9 @@
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
+#include "app/Launch.h"
+#include "engine/store/Store.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -138,6 +141,37 @@ TEST_F(CliTest, AScreenshotPastTheLastFrameIsWarnedOf) {
     EXPECT_NE(run.output.find("warning: --screenshot 3:" + late.string()), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("early.png"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(late));
+}
+
+// While one game runs on a data folder a second is refused with its own exit code, and the store
+// commands keep working beside the first; once it has gone the folder is free again.
+TEST_F(CliTest, ASecondGameOnTheSameDataDirIsRefusedWhileTheFirstRuns) {
+    const std::string timer = std::string(CUBETRAIL_TEST_SCENES) + "/timer";
+    app::LaunchOptions options;
+    options.headless = true;
+    options.dataDir = dir / "data";
+    options.contentDir = timer;
+    options.scene = "Timer";
+    options.frames = 1;
+    std::ostringstream err;
+    auto opened = app::Launch::open(options, CUBETRAIL_BINARY, err);
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::Launch>>(opened)) << err.str();
+    auto first = std::move(std::get<std::unique_ptr<app::Launch>>(opened));
+
+    const std::string game = "--headless --content " + timer + " --scene Timer --frames 1" + dataDir();
+    ProcessResult second = cubetrail(game);
+    EXPECT_EQ(second.exitCode, 5) << second.output;
+    EXPECT_NE(second.output.find("another game is already running on the data folder " + (dir / "data").string()),
+              std::string::npos)
+        << second.output;
+
+    EXPECT_EQ(cubetrail("store set Gem 7" + dataDir()).exitCode, 0);
+    EXPECT_EQ(first->store().getInt("Gem", 0), 7);
+    EXPECT_EQ(cubetrail("store get Gem" + dataDir()).output, "7\n");
+
+    first.reset();
+    ProcessResult later = cubetrail(game);
+    EXPECT_EQ(later.exitCode, 0) << later.output;
 }
 
 // An installed copy started by name from PATH, in a folder of its own, finds the content installed

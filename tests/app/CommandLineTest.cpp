@@ -125,7 +125,8 @@ TEST(CommandLineTest, HelpKeepsInStepWithTheReadme) {
         EXPECT_NE(readme.find(says), std::string::npos) << says;
     }
     EXPECT_EQ(help.find("splash"), std::string::npos) << "there is no splash scene to start from";
-    for (const char* code : {"0 normal", "1 no display", "2 bad command line", "3 content error", "4 the store"})
+    for (const char* code : {"0 normal", "1 no display", "2 bad command line", "3 content error", "4 the store",
+                             "5 another game"})
         EXPECT_NE(help.find(code), std::string::npos) << code;
 }
 
