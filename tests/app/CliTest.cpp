@@ -134,9 +134,10 @@ TEST_F(CliTest, UnknownSceneIsAContentErrorNotACrash) {
 // A screenshot that the frame count never reaches is named in a warning; one it reaches is not.
 TEST_F(CliTest, AScreenshotPastTheLastFrameIsWarnedOf) {
     const fs::path late = dir / "late.png";
-    ProcessResult run = cubetrail("--headless --content " + std::string(CUBETRAIL_TEST_SCENES) +
-                                  "/timer --scene Timer --frames 3 --screenshot 1:" + (dir / "early.png").string() +
-                                  " --screenshot 3:" + late.string() + dataDir());
+    // The early shot opens GL, whose driver's leaks cannot even be named (see USES_GL).
+    ProcessResult run = shell("ASAN_OPTIONS=detect_leaks=0 " + std::string(CUBETRAIL_BINARY) + " --headless --content " +
+                              std::string(CUBETRAIL_TEST_SCENES) + "/timer --scene Timer --frames 3 --screenshot 1:" +
+                              (dir / "early.png").string() + " --screenshot 3:" + late.string() + dataDir());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("warning: --screenshot 3:" + late.string()), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("early.png"), std::string::npos) << run.output;
