@@ -176,7 +176,9 @@ std::variant<LaunchOptions, ParseError> parseCommandLine(const std::vector<std::
 
 std::filesystem::path resolveDataDir(const std::optional<std::filesystem::path>& flag) {
     if (flag) return *flag;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "cubetrail";
+    // The XDG rule: a relative XDG_DATA_HOME is invalid and is ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / "cubetrail";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "cubetrail";
     return std::filesystem::current_path() / "cubetrail-data";
@@ -184,12 +186,12 @@ std::filesystem::path resolveDataDir(const std::optional<std::filesystem::path>&
 
 std::string usageText() {
     return R"(Usage:
-  cubetrail [options]                 play in a window, from the splash scene
+  cubetrail [options]                 play in a window, from the first scene of content/game.json
     --headless                        no window and no audio device; renders offscreen only for screenshots
-    --data-dir DIR                    where the save store lives
-                                      (default $XDG_DATA_HOME/cubetrail, else ~/.local/share/cubetrail)
+    --data-dir DIR                    where the save store lives (default $XDG_DATA_HOME/cubetrail
+                                      when it is an absolute path, else ~/.local/share/cubetrail)
     --content DIR                     the content folder (default: found beside the program)
-    --scene NAME                      start at this scene instead of the splash
+    --scene NAME                      start at this scene instead of the first
     --frames N                        run N frames, then quit through the normal quit path
     --dt SECONDS                      fixed frame time (headless default 1/60)
     --seed N                          seed every random draw
@@ -208,7 +210,8 @@ std::string usageText() {
   cubetrail store get KEY | set KEY INT | set-string KEY TEXT | delete KEY     [--data-dir DIR]
   cubetrail validate [--content DIR]  exit 1 and list every content error, else exit 0
 
-Exit codes: 0 normal; 2 bad command line; 3 content error; 4 the store cannot be opened.
+Exit codes: 0 normal; 1 no display for a window (use --headless); 2 bad command line;
+3 content error; 4 the store cannot be opened; 5 another game is running on the data folder.
 )";
 }
 

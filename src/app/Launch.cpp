@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LocalTime.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/Keyboard.h"
 #include "engine/input/Pointer.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AppLoop.h"
@@ -22,9 +23,11 @@
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/Store.h"
+#include "engine/store/StoreLock.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/foundation/StoredBool.h"
+#include "game/hud/BackKey.h"
 
 namespace app {
 
@@ -42,6 +45,16 @@ std::string firstScene(const LaunchOptions& options, const std::filesystem::path
             return settings["firstScene"].get<std::string>();
     }
     return "Splash";
+}
+
+// Frames are counted from 0, so a screenshot at or past --frames would never be taken.
+void warnOfScreenshotsPastTheEnd(const LaunchOptions& options, std::ostream& err) {
+    if (!options.frames) return;
+    for (const auto& shot : options.screenshots)
+        if (shot.frame >= *options.frames)
+            err << "cubetrail: warning: --screenshot " << shot.frame << ":" << shot.file.string()
+                << " is past the last frame (--frames " << *options.frames << " runs frames 0 to "
+                << *options.frames - 1 << "); it will not be taken\n";
 }
 
 nlohmann::json storeValueJson(const eng::StoreValue& value) {
@@ -73,6 +86,7 @@ struct VibrationLaunch {
 struct Launch::State {
     LaunchOptions options;
     std::filesystem::path dataDir;  // where the store and the analytics outbox live
+    std::unique_ptr<eng::StoreLock> dataDirLock;  // held while the game runs, let go last
     std::unique_ptr<ContentSetup> content;
     std::ofstream logFile;
     std::unique_ptr<eng::Store> store;
@@ -87,6 +101,7 @@ struct Launch::State {
 namespace {
 
 bool connectOutputs(Launch::State& s, std::ostream& err);
+bool lockDataDir(Launch::State& s, std::ostream& err);
 bool openStore(Launch::State& s, std::ostream& err);
 void addSystems(Launch::State& s);
 
@@ -96,6 +111,7 @@ std::variant<std::unique_ptr<Launch>, int> Launch::open(const LaunchOptions& opt
                                                          const std::filesystem::path& executable,
                                                          std::ostream& err) {
     auto s = std::make_unique<State>();
+    warnOfScreenshotsPastTheEnd(options, err);
     s->options = options;
     s->dataDir = resolveDataDir(options.dataDir);
     s->content = makeContentSetup(executable, options.contentDir);
@@ -116,6 +132,7 @@ std::variant<std::unique_ptr<Launch>, int> Launch::open(const LaunchOptions& opt
     if (!connectOutputs(*s, err)) return kExitUsage;
     engine.random().reseed(options.seed.value_or(static_cast<std::uint64_t>(eng::localNowTicks())));
     engine.setLaunchLocalTicks(options.nowTicks.value_or(eng::localNowTicks()));
+    if (!lockDataDir(*s, err)) return kExitDataDirBusy;
     if (!openStore(*s, err)) return kExitStore;
     addSystems(*s);
     engine.setSceneBuilder([content = s->content.get()](eng::Scene& scene) {
@@ -159,6 +176,21 @@ bool connectOutputs(Launch::State& s, std::ostream& err) {
     return true;
 }
 
+// A second game on the same data folder would overwrite the first one's progress, so it stops
+// here. A lock that cannot be made at all (a folder that cannot be written) is left to the store
+// to report.
+bool lockDataDir(Launch::State& s, std::ostream& err) {
+    const std::filesystem::path file = eng::storeLockFileIn(s.dataDir);
+    auto attempt = eng::StoreLock::tryTake(file);
+    if (attempt.busy) {
+        err << "cubetrail: another game is already running on the data folder " << s.dataDir.string()
+            << " (it holds " << file.string() << "); quit it first, or use --data-dir\n";
+        return false;
+    }
+    s.dataDirLock = std::move(attempt.lock);
+    return true;
+}
+
 bool openStore(Launch::State& s, std::ostream& err) {
     eng::Engine& engine = *s.engine;
     const std::filesystem::path file = storeFileIn(s.dataDir);
@@ -177,7 +209,7 @@ bool openStore(Launch::State& s, std::ostream& err) {
 }
 
 // Input first (the UI may take a press before the game sees it), physics, sound, the services,
-// and drawing last.
+// what the back key means (after the panels it may close), and drawing last.
 void addSystems(Launch::State& s) {
     eng::Engine& engine = *s.engine;
     ContentSetup& content = *s.content;
@@ -185,6 +217,7 @@ void addSystems(Launch::State& s) {
     auto font = content.assets->find<eng::Font>(kDefaultFont);
     auto& pointer = engine.addSystem(std::make_unique<eng::Pointer>());
     pointer.setRenderHeight(static_cast<float>(s.options.height));
+    engine.addSystem(std::make_unique<eng::Keyboard>());
     auto& ui = engine.addSystem(std::make_unique<eng::UiSystem>(font));
     ui.setScreenSize({s.options.width, s.options.height});
     if (s.options.autoplay) game::installAutoPlayer(engine);
@@ -194,6 +227,7 @@ void addSystems(Launch::State& s) {
     engine.addSystem(std::make_unique<StoreCheckpoint>(*s.store));
     s.services = std::make_unique<ServicesLaunch>(s.options, engine, *s.store, content.root,
                                                   s.dataDir);
+    engine.addSystem(std::make_unique<game::BackKey>(&s.services->services()));
     auto& renderer = engine.addSystem(std::make_unique<eng::Renderer>());
     renderer.setRenderSize({s.options.width, s.options.height});
     renderer.setDefaultFont(font);

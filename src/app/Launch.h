@@ -1,7 +1,7 @@
 // Launch: everything one run of the game needs, set up from the launch options, and its frame
 // loop. main() uses it, and so do the behaviour tests, which drive whole scenes in-process.
 //
-//   auto opened = app::Launch::open(options, argv[0], std::cerr);
+//   auto opened = app::Launch::open(options, eng::runningProgram(argv[0]), std::cerr);
 //   if (auto* code = std::get_if<int>(&opened)) return *code;
 //   return std::get<std::unique_ptr<app::Launch>>(opened)->run();
 #pragma once

@@ -23,6 +23,7 @@ public:
 
     // Holds input back from the game while an ad covers it.
     const game::AdInputGuard& inputGuard() const { return *inputGuard_; }
+    const game::Services& services() const { return *services_; }
 
 private:
     game::EngineServicesHost host_;

@@ -5,12 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <variant>
+
+#include <sys/stat.h>
 
 namespace app {
 
@@ -51,9 +54,15 @@ void printValue(std::ostream& out, const eng::StoreValue& value) {
     std::visit([&out](const auto& v) { out << v << "\n"; }, value);
 }
 
-void printAll(std::ostream& out, const eng::Store& store) {
+// Nothing there yet, and nothing in the way (a file where a folder should be is an error).
+bool storeAbsent(const std::filesystem::path& storeFile) {
+    struct stat info {};
+    return ::stat(storeFile.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+void printAll(std::ostream& out, const std::vector<eng::StoreEntry>& entries) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const eng::StoreEntry& entry : store.entries()) {
+    for (const eng::StoreEntry& entry : entries) {
         std::visit([&](const auto& v) { object[entry.key] = v; }, entry.value);
     }
     // Text written by other tools need not be UTF-8; replace bad bytes rather than fail.
@@ -83,12 +92,20 @@ int runStoreCommand(const std::vector<std::string>& args, const std::filesystem:
         if (!number) return usageError(err, "set: \"" + args[2] + "\" is not a 32-bit integer");
     }
 
+    // A read of a store that was never made finds it empty, and makes nothing: a read never writes.
+    const bool reads = verb->name == "list" || verb->name == "get";
+    if (reads && storeAbsent(storeFile)) {
+        if (verb->name == "get") return 1;
+        printAll(out, {});
+        return 0;
+    }
+
     std::unique_ptr<eng::Store> store =
         eng::Store::open(storeFile, [&err](std::string_view line) { err << line << "\n"; });
     if (!store) return 4;
 
     if (verb->name == "list") {
-        printAll(out, *store);
+        printAll(out, store->entries());
         return 0;
     }
     const std::string& key = args[1];

@@ -15,7 +15,8 @@ namespace app {
 //   set KEY INT           INT must be a whole 32-bit signed integer
 //   set-string KEY TEXT
 //   delete KEY
-// Exit codes: 0 done, 1 key absent (get), 2 bad command line, 4 the store cannot be used.
+// list and get only read: a store (or data folder) that does not exist reads as empty and is not
+// created. Exit codes: 0 done, 1 key absent (get), 2 bad command line, 4 the store cannot be used.
 int runStoreCommand(const std::vector<std::string>& args, const std::filesystem::path& storeFile,
                     std::ostream& out, std::ostream& err);
 

@@ -12,6 +12,9 @@
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
+#include "app/Launch.h"
+#include "engine/store/Store.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,8 +24,8 @@ struct ProcessResult {
     std::string output;  // stdout and stderr together
 };
 
-ProcessResult cubetrail(const std::string& args) {
-    std::string command = std::string(CUBETRAIL_BINARY) + " " + args + " 2>&1";
+ProcessResult shell(const std::string& commandLine) {
+    std::string command = commandLine + " 2>&1";
     ProcessResult run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -32,6 +35,8 @@ ProcessResult cubetrail(const std::string& args) {
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
+
+ProcessResult cubetrail(const std::string& args) { return shell(std::string(CUBETRAIL_BINARY) + " " + args); }
 
 std::vector<nlohmann::json> readTrace(const fs::path& file) {
     std::vector<nlohmann::json> events;
@@ -124,6 +129,70 @@ TEST_F(CliTest, UnknownSceneIsAContentErrorNotACrash) {
                         dataDir());
     EXPECT_EQ(run.exitCode, 3) << run.output;
     EXPECT_NE(run.output.find("Nowhere"), std::string::npos) << run.output;
+}
+
+// A screenshot that the frame count never reaches is named in a warning; one it reaches is not.
+TEST_F(CliTest, AScreenshotPastTheLastFrameIsWarnedOf) {
+    const fs::path late = dir / "late.png";
+    // The early shot opens GL, whose driver's leaks cannot even be named (see USES_GL).
+    ProcessResult run = shell("ASAN_OPTIONS=detect_leaks=0 " + std::string(CUBETRAIL_BINARY) + " --headless --content " +
+                              std::string(CUBETRAIL_TEST_SCENES) + "/timer --scene Timer --frames 3 --screenshot 1:" +
+                              (dir / "early.png").string() + " --screenshot 3:" + late.string() + dataDir());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("warning: --screenshot 3:" + late.string()), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("early.png"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(late));
+}
+
+// While one game runs on a data folder a second is refused with its own exit code, and the store
+// commands keep working beside the first; once it has gone the folder is free again.
+TEST_F(CliTest, ASecondGameOnTheSameDataDirIsRefusedWhileTheFirstRuns) {
+    const std::string timer = std::string(CUBETRAIL_TEST_SCENES) + "/timer";
+    app::LaunchOptions options;
+    options.headless = true;
+    options.dataDir = dir / "data";
+    options.contentDir = timer;
+    options.scene = "Timer";
+    options.frames = 1;
+    std::ostringstream err;
+    auto opened = app::Launch::open(options, CUBETRAIL_BINARY, err);
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::Launch>>(opened)) << err.str();
+    auto first = std::move(std::get<std::unique_ptr<app::Launch>>(opened));
+
+    const std::string game = "--headless --content " + timer + " --scene Timer --frames 1" + dataDir();
+    ProcessResult second = cubetrail(game);
+    EXPECT_EQ(second.exitCode, 5) << second.output;
+    EXPECT_NE(second.output.find("another game is already running on the data folder " + (dir / "data").string()),
+              std::string::npos)
+        << second.output;
+
+    EXPECT_EQ(cubetrail("store set Gem 7" + dataDir()).exitCode, 0);
+    EXPECT_EQ(first->store().getInt("Gem", 0), 7);
+    EXPECT_EQ(cubetrail("store get Gem" + dataDir()).output, "7\n");
+
+    first.reset();
+    ProcessResult later = cubetrail(game);
+    EXPECT_EQ(later.exitCode, 0) << later.output;
+}
+
+// An installed copy started by name from PATH, in a folder of its own, finds the content installed
+// beside it (not the source tree it was built from), plays and validates.
+TEST_F(CliTest, AnInstalledCopyStartedByNameFindsItsOwnContent) {
+    const fs::path prefix = dir / "prefix";
+    ProcessResult install =
+        shell(std::string(CUBETRAIL_CMAKE) + " --install " + CUBETRAIL_BUILD_DIR + " --prefix " + prefix.string());
+    ASSERT_EQ(install.exitCode, 0) << install.output;
+    fs::create_directories(dir / "elsewhere");
+    const std::string byName = "cd " + (dir / "elsewhere").string() + " && PATH=" + (prefix / "bin").string() +
+                               ":$PATH cubetrail ";
+
+    ProcessResult validate = shell(byName + "validate");
+    EXPECT_EQ(validate.exitCode, 0) << validate.output;
+    const fs::path installed = fs::weakly_canonical(prefix / "share" / "cubetrail" / "content");
+    EXPECT_NE(validate.output.find(" in " + installed.string()), std::string::npos) << validate.output;
+
+    ProcessResult play = shell(byName + "--headless --frames 5" + dataDir());
+    EXPECT_EQ(play.exitCode, 0) << play.output;
 }
 
 }  // namespace

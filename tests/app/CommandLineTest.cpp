@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
 #include "app/CommandLine.h"
 
 namespace app {
@@ -77,9 +84,50 @@ TEST(CommandLineTest, DataDirFallsBackToXdgThenHome) {
     EXPECT_EQ(resolveDataDir(std::filesystem::path("/given")), "/given");
     setenv("XDG_DATA_HOME", "/xdg", 1);
     EXPECT_EQ(resolveDataDir(std::nullopt), "/xdg/cubetrail");
-    unsetenv("XDG_DATA_HOME");
     setenv("HOME", "/home/p", 1);
+    for (const char* ignored : {"", "relative/xdg", "./xdg"}) {
+        setenv("XDG_DATA_HOME", ignored, 1);
+        EXPECT_EQ(resolveDataDir(std::nullopt), "/home/p/.local/share/cubetrail") << "XDG_DATA_HOME=" << ignored;
+    }
+    unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(resolveDataDir(std::nullopt), "/home/p/.local/share/cubetrail");
+}
+
+std::set<std::string> flagsIn(const std::string& text) {
+    static const std::regex flag("--[a-z][a-z-]*");
+    std::set<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), flag); it != std::sregex_iterator(); ++it)
+        found.insert(it->str());
+    return found;
+}
+
+// The README's command-line block, from "## Command line" to the end of its first code block.
+std::string readmeCommandLine() {
+    std::ifstream in(std::filesystem::path(CUBETRAIL_SOURCE_CONTENT).parent_path() / "README.md");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string readme = text.str();
+    const auto section = readme.find("## Command line");
+    const auto open = readme.find("```", section);
+    const auto close = readme.find("```", open + 3);
+    if (section == std::string::npos || close == std::string::npos) return {};
+    return readme.substr(open, close - open);
+}
+
+// --help and the README say the same: the same options, the same exit codes, and where play starts.
+TEST(CommandLineTest, HelpKeepsInStepWithTheReadme) {
+    const std::string help = usageText();
+    const std::string readme = readmeCommandLine();
+    ASSERT_FALSE(readme.empty());
+    EXPECT_EQ(flagsIn(help), flagsIn(readme));
+    for (const char* says : {"from the first scene of content/game.json", "instead of the first"}) {
+        EXPECT_NE(help.find(says), std::string::npos) << says;
+        EXPECT_NE(readme.find(says), std::string::npos) << says;
+    }
+    EXPECT_EQ(help.find("splash"), std::string::npos) << "there is no splash scene to start from";
+    for (const char* code : {"0 normal", "1 no display", "2 bad command line", "3 content error", "4 the store",
+                             "5 another game"})
+        EXPECT_NE(help.find(code), std::string::npos) << code;
 }
 
 }  // namespace

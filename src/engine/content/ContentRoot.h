@@ -1,4 +1,4 @@
-// findContentRoot: where the content folder of a run is.
+// findContentRoot: where the content folder of a run is; runningProgram: where the program is.
 // Depends on: nothing.
 #pragma once
 
@@ -6,6 +6,11 @@
 #include <optional>
 
 namespace eng {
+
+// The running program's file as the OS knows it (/proc/self/exe), so a copy started by name from
+// PATH, or through a symbolic link, finds the content installed beside it. Where the OS cannot
+// say: `argv0` when it names a path, else the first match for it on PATH, else empty.
+std::filesystem::path runningProgram(const std::filesystem::path& argv0);
 
 // In order: `override` (if it is a folder); a "content" folder beside the executable or in one
 // of its parents (the build tree); <exe>/../share/cubetrail/content (an install); `fallback`

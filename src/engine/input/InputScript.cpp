@@ -48,12 +48,20 @@ InputScript InputScript::parse(std::istream& in, const std::string& sourceName) 
             while (!e.name.empty() && std::isspace(static_cast<unsigned char>(e.name.back())))
                 e.name.pop_back();
             if (e.name.empty()) bad("'click' needs the name of a button");
+        } else if (verb == "key") {
+            e.kind = Event::Kind::Key;
+            std::string name, extra;
+            if (!(line >> name)) bad("'key' needs the name of a key (escape or back)");
+            auto key = keyFromName(name);
+            if (!key) bad("unknown key '" + name + "' (expected escape or back)");
+            e.key = *key;
+            if (line >> extra) bad("unexpected '" + extra + "' after 'key " + name + "'");
         } else if (verb == "quit") {
             e.kind = Event::Kind::Quit;
             std::string extra;
             if (line >> extra) bad("unexpected '" + extra + "' after 'quit'");
         } else {
-            bad("unknown event '" + verb + "' (expected down, move, up, tap, click or quit)");
+            bad("unknown event '" + verb + "' (expected down, move, up, tap, click, key or quit)");
         }
         script.frames_[frame].push_back(std::move(e));
     }
@@ -78,7 +86,7 @@ std::size_t InputScript::size() const {
     return n;
 }
 
-std::vector<InputScript::Event> InputScript::feed(long long frame, Pointer& pointer) const {
+std::vector<InputScript::Event> InputScript::feed(long long frame, Pointer& pointer, Keyboard* keyboard) const {
     std::vector<Event> others;
     for (const Event& e : eventsAt(frame)) {
         switch (e.kind) {
@@ -88,6 +96,9 @@ std::vector<InputScript::Event> InputScript::feed(long long frame, Pointer& poin
             case Event::Kind::Tap:
                 pointer.press(e.position);
                 pointer.release(e.position);
+                break;
+            case Event::Kind::Key:
+                if (keyboard) keyboard->press(e.key);
                 break;
             default: others.push_back(e); break;
         }

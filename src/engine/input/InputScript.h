@@ -2,6 +2,7 @@
 //
 //   12 down X Y     12 move X Y     12 up X Y     12 tap X Y   (pixels, origin top left)
 //   40 click NAME   (the rest of the line is the name)
+//   50 key NAME     (a key press: escape, back)
 //   99 quit
 //   # a comment, to the end of the line
 //
@@ -16,6 +17,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/input/Keyboard.h"
+
 namespace eng {
 
 class Pointer;
@@ -28,10 +31,11 @@ public:
 class InputScript {
 public:
     struct Event {
-        enum class Kind { Down, Move, Up, Tap, Click, Quit };
+        enum class Kind { Down, Move, Up, Tap, Click, Key, Quit };
         Kind kind = Kind::Down;
         glm::vec2 position{0.0f};
         std::string name;  // for Click
+        eng::Key key = eng::Key::Escape;  // for Key
         int line = 0;
     };
 
@@ -43,9 +47,9 @@ public:
     long long lastFrame() const { return frames_.empty() ? -1 : frames_.rbegin()->first; }
     std::size_t size() const;
 
-    // Feeds the frame's pointer events into the pointer; returns the other events (clicks, quit)
-    // for the caller to act on.
-    std::vector<Event> feed(long long frame, Pointer& pointer) const;
+    // Feeds the frame's pointer events into the pointer and its key presses into the keyboard;
+    // returns the other events (clicks, quit) for the caller to act on.
+    std::vector<Event> feed(long long frame, Pointer& pointer, Keyboard* keyboard = nullptr) const;
 
 private:
     std::map<long long, std::vector<Event>> frames_;

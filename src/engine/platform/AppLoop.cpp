@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/Keyboard.h"
 #include "engine/input/Pointer.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/render/GlWindow.h"
@@ -34,8 +35,8 @@ void reportNoDisplay(const std::string& why) {
 // The window, its letterbox and the pointer mapping; SDL stays in here.
 class WindowedPlatform {
 public:
-    WindowedPlatform(Renderer& renderer, Pointer& pointer, glm::ivec2 aspect)
-        : renderer_(renderer), pointer_(pointer), aspect_(aspect) {}
+    WindowedPlatform(Renderer& renderer, Pointer& pointer, Keyboard& keyboard, glm::ivec2 aspect)
+        : renderer_(renderer), pointer_(pointer), keyboard_(keyboard), aspect_(aspect) {}
     ~WindowedPlatform() {
         renderer_.attachSurface(nullptr);
         window_.reset();
@@ -102,6 +103,11 @@ public:
                         default: break;
                     }
                     break;
+                case SDL_KEYDOWN:
+                    if (e.key.repeat) break;
+                    if (e.key.keysym.sym == SDLK_ESCAPE) keyboard_.press(Key::Escape);
+                    if (e.key.keysym.sym == SDLK_AC_BACK) keyboard_.press(Key::Back);
+                    break;
                 // Touches also arrive as synthetic mouse events; the finger events stand for them.
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -156,6 +162,7 @@ private:
 
     Renderer& renderer_;
     Pointer& pointer_;
+    Keyboard& keyboard_;
     glm::ivec2 aspect_;
     std::unique_ptr<GlWindow> window_;
     Letterbox box_;
@@ -182,6 +189,8 @@ int runApp(Engine& engine, const AppConfig& config, const InputScript* script,
            std::function<void(const std::string& name)> onScriptClick) {
     Pointer* pointer = engine.find<Pointer>();
     if (!pointer) pointer = &engine.addSystem(std::make_unique<Pointer>());
+    Keyboard* keyboard = engine.find<Keyboard>();
+    if (!keyboard) keyboard = &engine.addSystem(std::make_unique<Keyboard>());
     Renderer* renderer = engine.find<Renderer>();
     if (!renderer) renderer = &engine.addSystem(std::make_unique<Renderer>());
     glm::ivec2 size = glm::max(config.size, glm::ivec2(1));
@@ -190,7 +199,7 @@ int runApp(Engine& engine, const AppConfig& config, const InputScript* script,
 
     std::unique_ptr<WindowedPlatform> window;
     if (!config.headless) {
-        window = std::make_unique<WindowedPlatform>(*renderer, *pointer, size);
+        window = std::make_unique<WindowedPlatform>(*renderer, *pointer, *keyboard, size);
         if (!window->open(config)) return 1;
     }
 
@@ -212,7 +221,7 @@ int runApp(Engine& engine, const AppConfig& config, const InputScript* script,
         }
         if (script) {
             engine.openFrame();
-            for (const auto& e : script->feed(frame, *pointer)) {
+            for (const auto& e : script->feed(frame, *pointer, keyboard)) {
                 if (e.kind == InputScript::Event::Kind::Click && onScriptClick) onScriptClick(e.name);
                 if (e.kind == InputScript::Event::Kind::Quit) engine.requestQuit();
             }

@@ -1,6 +1,6 @@
 // AppLoop: runs an Engine frame by frame, in a window or headless, until it quits.
 //
-// Each frame: window events (close -> quit request; focus lost -> paused: no frames run; resize ->
+// Each frame: window events (close -> quit request; Escape and the back key -> Keyboard presses; focus lost -> paused: no frames run; resize ->
 // the picture letterboxed at the portrait aspect, drawn at the drawable size for high DPI), the
 // pointer from mouse, touch and the input script, engine.runFrame(dt), drawing (every frame in a
 // window; headless only when a screenshot is due), the screenshots of that frame. It stops after
@@ -36,7 +36,8 @@ struct AppConfig {
 };
 
 // Exit codes: 0 after a normal run; 1 when a window was asked for and no display can give one
-// (one line on stderr says so). Adds a Pointer and a Renderer to the engine if it has none.
+// (one line on stderr says so). Adds a Pointer, a Keyboard and a Renderer to the engine if it has
+// none.
 int runApp(Engine& engine, const AppConfig& config, const InputScript* script,
            std::function<void(const std::string& name)> onScriptClick);
 

@@ -156,6 +156,8 @@ public:
 
     // Settings panel and toggles.
     void SettingsButtonClick();
+    // Whether the settings panel is open (its animator is in the state "Open").
+    bool settingsPanelOpen() const;
     void SoundOnOffOnClick();
     void VibrateButtonOnClick();
     void SetSoundOnOff();

@@ -78,6 +78,13 @@ void UIController::SettingsButtonClick() {
         if (auto* animator = panel->getComponent<eng::Animator>()) animator->setTrigger("isOpen");
 }
 
+bool UIController::settingsPanelOpen() const {
+    if (!settingsButton) return false;
+    eng::SceneObject* panel = settingsButton->object().parent();
+    auto* animator = panel ? panel->getComponent<eng::Animator>() : nullptr;
+    return animator && animator->isInState("Open");
+}
+
 void UIController::SoundOnOffOnClick() {
     ButtonClickAudio();
     if (savedInt(SaveKeys::Audio, 1) == 1) {

@@ -56,5 +56,12 @@ TEST_F(ContentRootTest, AFolderNamedContentMustHoldContent) {
     EXPECT_EQ(eng::findContentRoot(exe("repo/build/cubetrail"), std::nullopt), repo);
 }
 
+// The OS's answer wins over argv[0], which for a copy started by name from PATH is only a name.
+TEST_F(ContentRootTest, TheRunningProgramIsFoundThroughTheOs) {
+    const fs::path self = fs::canonical("/proc/self/exe");
+    for (const char* argv0 : {"cubetrail", "./cubetrail", "/nowhere/bin/cubetrail"})
+        EXPECT_EQ(fs::canonical(eng::runningProgram(argv0)), self) << argv0;
+}
+
 }  // namespace
 }  // namespace test

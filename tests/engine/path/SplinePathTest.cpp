@@ -37,6 +37,7 @@ TEST(SplinePathTest, StraightLineIsWalkedEvenlyWhateverThePointSpacing) {
 }
 
 struct ArcCase {
+    const char* name;
     float fraction;
     int segments;
     CurveKind kind;
@@ -66,10 +67,11 @@ TEST_P(SplineArcTest, CircleOfPointsHasCircleLengthShapeAndTangent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arcs, SplineArcTest,
-                         ::testing::Values(ArcCase{0.25f, 6, CurveKind::Centripetal},
-                                           ArcCase{0.5f, 12, CurveKind::Centripetal},
-                                           ArcCase{1.0f, 24, CurveKind::Centripetal},
-                                           ArcCase{1.0f, 24, CurveKind::Uniform}));
+                         ::testing::Values(ArcCase{"QuarterCentripetal", 0.25f, 6, CurveKind::Centripetal},
+                                           ArcCase{"HalfCentripetal", 0.5f, 12, CurveKind::Centripetal},
+                                           ArcCase{"FullCentripetal", 1.0f, 24, CurveKind::Centripetal},
+                                           ArcCase{"FullUniform", 1.0f, 24, CurveKind::Uniform}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SplinePathTest, EqualDistancesAreEqualLengthsOfCurve) {
     // Bunched and sparse points: the parameter runs unevenly, the distance must not.

@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/Keyboard.h"
 #include "engine/input/Pointer.h"
 #include "engine/platform/AppLoop.h"
 #include "engine/render/Camera.h"
@@ -179,6 +180,67 @@ TEST_F(AppLoopTest, SdlPointerEventsGiveTheSameFramesAsTheScript) {
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(ups, 1);
     EXPECT_EQ(frames[3].position, glm::vec2(120, 220));
+}
+
+// The frames in which the keyboard showed a press, and which key.
+class KeyRecorder : public Component {
+public:
+    std::vector<std::pair<long long, Key>>* presses = nullptr;
+    void update() override {
+        for (Key key : engine().find<Keyboard>()->pressedThisFrame()) presses->push_back({engine().time().frameCount, key});
+    }
+};
+
+std::vector<std::pair<long long, Key>> recordKeys(Engine& engine, const AppConfig& config, const InputScript* script) {
+    std::vector<std::pair<long long, Key>> presses;
+    engine.setSceneBuilder([&presses](Scene& s) {
+        SceneObject* o = s.createObject("Keys");
+        o->addComponent<KeyRecorder>()->presses = &presses;
+        s.finishBuilding(*o);
+    });
+    engine.loadSceneNow("Keys");
+    runApp(engine, config, script, nullptr);
+    return presses;
+}
+
+// Escape and AC_BACK from SDL arrive as the script's `key escape` and `key back`; a held key's
+// repeats and other keys are not presses.
+TEST_F(AppLoopTest, SdlBackKeysGiveTheSameFramesAsTheScript) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    struct PushedKey {
+        long long frame;
+        SDL_Keycode key;
+        bool repeat;
+    };
+    const std::vector<PushedKey> pushed = {{1, SDLK_ESCAPE, false}, {2, SDLK_ESCAPE, true}, {2, SDLK_a, false},
+                                        {3, SDLK_AC_BACK, false}};
+    AppConfig windowed;
+    windowed.frames = 5;
+    windowed.fixedDt = 1.0f / 60.0f;
+    windowed.beforeFrame = [&](long long frame) {
+        for (const auto& p : pushed) {
+            if (p.frame != frame) continue;
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = p.key;
+            e.key.repeat = p.repeat ? 1 : 0;
+            SDL_PushEvent(&e);
+        }
+    };
+    Engine fromSdl;
+    const auto sdlPresses = recordKeys(fromSdl, windowed, nullptr);
+
+    std::istringstream in("1 key escape\n3 key back\n");
+    auto script = InputScript::parse(in, "keys.input");
+    AppConfig headless;
+    headless.headless = true;
+    headless.frames = 5;
+    Engine scripted;
+    const auto scriptPresses = recordKeys(scripted, headless, &script);
+
+    const std::vector<std::pair<long long, Key>> expected = {{1, Key::Escape}, {3, Key::Back}};
+    EXPECT_EQ(sdlPresses, expected);
+    EXPECT_EQ(scriptPresses, expected);
 }
 
 TEST_F(AppLoopTest, AWindowWithNoDisplaySaysSoInOneLineAndFails) {

@@ -87,12 +87,28 @@ const CommandCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Verbs, StoreCommandTest, ::testing::ValuesIn(kCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST(StoreCommandEdgeTest, ListOfEmptyStoreIsAnEmptyObject) {
+// Reading a data folder that was never made finds nothing there and leaves it unmade.
+TEST(StoreCommandEdgeTest, ReadsOfAMissingStoreFindItEmptyAndCreateNothing) {
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string out;
+    } cases[] = {{{"list"}, 0, "{}\n"}, {{"get", "Gem"}, 1, ""}};
+    for (const auto& c : cases) {
+        storetest::ScratchDir dir;
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(app::runStoreCommand(c.args, dir.path() / "fresh" / "store.db", out, err), c.exitCode) << c.args[0];
+        EXPECT_EQ(out.str(), c.out) << c.args[0];
+        EXPECT_EQ(err.str(), "") << c.args[0];
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "fresh")) << c.args[0];
+    }
     storetest::ScratchDir dir;
+    const auto file = dir.path() / "fresh" / "store.db";
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(app::runStoreCommand({"list"}, dir.path() / "fresh" / "store.db", out, err), 0);
-    EXPECT_EQ(out.str(), "{}\n");
+    EXPECT_EQ(app::runStoreCommand({"set", "Gem", "3"}, file, out, err), 0) << "a write makes the store";
+    EXPECT_EQ(eng::Store::open(file, nullptr)->getInt("Gem", 0), 3);
 }
 
 TEST(StoreCommandEdgeTest, ListEscapesTextAndSurvivesBadUtf8) {

@@ -104,6 +104,31 @@ TEST(HudLaunch, TheStartHintStartsTheRunAndTheVibrationToggleSilencesPulses) {
     EXPECT_EQ(ui->GemText->text(), "0");
 }
 
+// Escape and the phone's back key quit through the normal quit path when no panel is open.
+TEST(HudLaunch, TheBackKeysQuitAtTheirFrameWithNoPanelOpen) {
+    for (const char* key : {"escape", "back"}) {
+        HudLaunch run(std::string("10 key ") + key + "\n");
+        ASSERT_TRUE(run.launch) << key;
+        EXPECT_EQ(run.exitCode, 0) << key;
+        const auto quits = run.trace("quit");
+        ASSERT_EQ(quits.size(), 1u) << key;
+        EXPECT_EQ(quits[0]["frame"], 10) << key;
+    }
+}
+
+// With the settings panel open, the first Escape closes it and only the next one quits.
+TEST(HudLaunch, EscapeClosesTheOpenSettingsPanelBeforeItQuits) {
+    HudLaunch run("5 click settingsButton\n15 key escape\n25 key escape\n", 40);
+    ASSERT_TRUE(run.launch);
+    game::UIController* ui = run.ui();
+    ASSERT_TRUE(ui);
+    eng::Animator* panel = ui->settingsButton->object().parent()->getComponent<eng::Animator>();
+    EXPECT_EQ(panel->currentStateName(), "Closed");
+    const auto quits = run.trace("quit");
+    ASSERT_EQ(quits.size(), 1u);
+    EXPECT_EQ(quits[0]["frame"], 25);
+}
+
 // A picked gem's icon eases from where it shows up onto the HUD's gem counter.
 TEST(HudLaunch, AFlyingGemEasesOntoTheCounter) {
     HudLaunch run("", 1);
