@@ -172,3 +172,63 @@ TEST(FlowLaunch, ABadSavedLapNeverEndsTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FlowLaunch, TheShopBadgeShowsWhenASkinCanBeBought) {
+    struct Case {
+        int gems;
+        bool allOwned;
+        bool badge;
+    };
+    for (const Case& c : {Case{2999, false, false}, Case{3000, false, true}, Case{3000, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.gems) + (c.allOwned ? " all owned" : " one locked"));
+        FlowRun run("HLevel3", 10);
+        run.saved("Gem", c.gems);
+        for (int skin = 1; skin < 9; ++skin)
+            if (c.allOwned || skin != 4) run.saved("isUnlockedNail" + std::to_string(skin), 1);
+        bool shown = false;
+        run.everyFrame([&shown](eng::Engine& engine, long long frame) {
+            if (frame == 5) shown = engine.activeScene()->find("notificationIcon") != nullptr;
+        });
+        run.run();
+        EXPECT_EQ(shown, c.badge);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FlowLaunch, TheOfferCohortGetsTheOfferBeforeTheSuccessPanel) {
+    struct Case {
+        const char* scene;
+        const char* cohort;
+        bool allOwned;
+        bool offer;
+    };
+    const Case cases[] = {{"HLevel13", "KeepItOrlose", false, true},
+                          {"HLevel13", "KeepItOrlose", true, false},
+                          {"HLevel13", "UpperRoad", false, false},
+                          {"HLevel4", "KeepItOrlose", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.cohort + (c.allOwned ? " all owned" : ""));
+        FlowRun run(c.scene, 60 * 12);
+        run.options.autoplay = true;
+        run.options.ads = app::AdMode::None;
+        run.cohort(c.cohort);
+        if (c.allOwned)
+            for (int skin = 1; skin < 9; ++skin) run.saved("isUnlockedNail" + std::to_string(skin), 1);
+        bool offerSeen = false, successSeen = false;
+        run.everyFrame([&](eng::Engine& engine, long long) {
+            if (engine.activeScene()->name() != c.scene) return;
+            offerSeen = offerSeen || engine.activeScene()->find("KeepItOrLosePanel");
+            successSeen = successSeen || engine.activeScene()->find("PanelSuccess");
+        });
+        run.run();
+        EXPECT_EQ(offerSeen, c.offer);
+        EXPECT_EQ(successSeen, !c.offer);
+    }
+}
+
+}  // namespace
