@@ -36,8 +36,8 @@ void Player::FinishLineReached(eng::Collider& other) {
 void Player::StartReward() {
     if (!isRewardFinish) MovePlayer();
     cubesCount = NumberOfCubes();
-    if (cubesCount > 0 || !endRunWon()) return;
-    danceAndCelebrate();
+    // The stack spent on the ramp is a win.
+    if (cubesCount == 0 && endRunWon()) danceAndCelebrate();
 }
 
 void Player::TenXBarrierReached(eng::Collider& other) {
