@@ -39,11 +39,12 @@ ColliderRecord* resolve(const btCollisionObject* object, int childIndex) {
 }
 
 // The velocity a contact began with: a dynamic body's from before the solver stopped it, a
-// kinematic body's from the move of this step.
+// kinematic body's from the move of this step, and a rider's with the fall its settling stopped.
 glm::vec3 velocityOf(const btCollisionObject* object) {
     const BodyRecord* owner = ownerOf(object);
     if (!owner) return glm::vec3(0.0f);
-    return owner->kinematic ? toGlm(owner->body->getLinearVelocity()) : owner->velocityBefore;
+    if (!owner->kinematic) return owner->velocityBefore;
+    return toGlm(owner->body->getLinearVelocity()) + owner->fallAxis * owner->stoppedFall;
 }
 
 Component::Hook hookFor(ContactTracker::Change change) {
@@ -140,9 +141,31 @@ void PhysicsWorld::Impl::gatherTouches() {
             touchRuns.back().end = static_cast<std::uint32_t>(touchPoints.size());
         }
     }
+    addLandings();
     // Grouped by pair, each pair's points in manifold order.
     auto byPair = [](const TouchRun& x, const TouchRun& y) { return x.key < y.key || (x.key == y.key && x.seq < y.seq); };
     if (!std::is_sorted(touchRuns.begin(), touchRuns.end(), byPair)) std::sort(touchRuns.begin(), touchRuns.end(), byPair);
+}
+
+void PhysicsWorld::Impl::addLandings() {
+    // Where Bullet found points of its own they stand, and the landing only lends its speed
+    // (velocityOf); one landing point stands for a pair.
+    for (const Supports::Contact& landing : landings) {
+        if (!mayPair(landing.self, landing.other)) continue;
+        ColliderRecord* rider = resolve(landing.self, landing.selfPart);
+        ColliderRecord* ground = resolve(landing.other, landing.otherPart);
+        if (!rider || !ground || rider == ground) continue;
+        ContactTracker::Pair key = ContactTracker::pairOf(rider->id, ground->id);
+        auto samePair = [&key](const TouchRun& run) { return run.key == key; };
+        if (std::any_of(touchRuns.begin(), touchRuns.end(), samePair)) continue;
+        bool riderFirst = key.a == rider->id;
+        auto at = static_cast<std::uint32_t>(touchPoints.size());
+        touchRuns.push_back({key, static_cast<std::uint32_t>(touchRuns.size()), at, at + 1, riderFirst ? rider : ground,
+                             riderFirst ? ground : rider, riderFirst ? landing.self : landing.other,
+                             riderFirst ? landing.other : landing.self});
+        // Flush: the rider was lifted back onto it.
+        touchPoints.push_back({landing.point, riderFirst ? landing.normal : -landing.normal, 0.0f});
+    }
 }
 
 void PhysicsWorld::Impl::samplePairs() {

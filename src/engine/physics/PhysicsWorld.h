@@ -17,7 +17,9 @@
 //     and the column it has just left, until they are apart. Only two solid colliders with a
 //     dynamic body between them push apart.
 //   - A solid pair begins when it overlaps deeper than a millimetre, or touches while closing
-//     in: faces that merely lie flush (a cube gliding under the wall piece above it) do not.
+//     in: faces that merely lie flush (a cube gliding under the wall piece above it) do not. A
+//     riding body whose fall its settling ends on a collider (a cube dropping into a pit) lands
+//     flush and still, yet that contact begins, closing at the speed of the fall.
 //   - A body or collider that goes wakes the sleeping bodies around it.
 //   - An event goes to the active components of each collider's object and, when it differs, of
 //     the object of the collider's body. An event is dropped when an earlier handler of the same

@@ -7,7 +7,8 @@
 // and only its height along the column's up axis changes here: a body with nothing right below
 // it falls freely and lands flush on the body below, exactly; bodies resting on a falling one
 // fall with it. A column therefore settles in the free-fall time of the gap, whatever its height.
-// Other solid colliders (the ground, a raised wall) stop a fall too, found by a contact test.
+// Other solid colliders (the ground, a raised wall) stop a fall too, found by a contact test;
+// such a landing is kept for the contact reports, which would otherwise see the two only flush.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -37,6 +38,8 @@ constexpr float kFootprintInset = 0.01f;
 constexpr float kHeldSlack = 1e-6f;
 constexpr float kSquare = 1.0f - 1e-6f;
 constexpr float kDeepest = 1e-3f;
+// A landing body ends this close to what it landed on, or closer.
+constexpr float kLandingSlack = 1e-3f;
 
 // The bounds of a body's solid shapes at `pose`, along the axes of `frame`.
 bool spanOf(const BodyRecord& body, const Pose& pose, const glm::quat& frameInverse, glm::vec3& low, glm::vec3& high) {
@@ -69,12 +72,13 @@ bool spanOf(const BodyRecord& body, const Pose& pose, const glm::quat& frameInve
 
 // How far a riding body moved down by `drop` must come back up to rest on what it now overlaps.
 struct LiftTest : btCollisionWorld::ContactResultCallback {
-    LiftTest(const btCollisionObject& mover, const glm::vec3& axis, float distance, Holders& found)
-        : self(mover), up(axis), drop(distance), holders(found) {}
+    LiftTest(const btCollisionObject& mover, const glm::vec3& axis, float distance, Holders& found, Supports* below)
+        : self(mover), up(axis), drop(distance), holders(found), supports(below) {}
     const btCollisionObject& self;
     glm::vec3 up;
     float drop;
     Holders& holders;
+    Supports* supports;
     float lift = 0.0f;
     bool touched = false;
 
@@ -94,8 +98,15 @@ struct LiftTest : btCollisionWorld::ContactResultCallback {
         if (along < kLeastSupportCosine) return 0;  // a wall beside it, or a ceiling
         lift = std::max(lift, std::min(-distance / along, drop));
         touched = true;
-        if (-distance / along >= drop)
-            holders.add(a->getCollisionObject() != &self ? a->getCollisionObject() : b->getCollisionObject());
+        const bool selfFirst = a->getCollisionObject() == &self;
+        const btCollisionObjectWrapper* other = selfFirst ? b : a;
+        if (-distance / along >= drop) holders.add(other->getCollisionObject());
+        if (supports) {
+            const btCollisionObjectWrapper* mine = selfFirst ? a : b;
+            glm::vec3 onOther = toGlm(selfFirst ? point.getPositionWorldOnB() : point.getPositionWorldOnA());
+            supports->add({mine->getCollisionObject(), mine->m_index, other->getCollisionObject(), other->m_index,
+                           onOther, normal, -distance / along});
+        }
         return 0;
     }
 };
@@ -234,6 +245,8 @@ void PhysicsWorld::Impl::forgetLeftColumns() {
 
 void PhysicsWorld::Impl::settleRiders(float dt) {
     riders.clear();
+    landings.clear();
+    for (auto& b : bodies) b->stoppedFall = 0.0f;
     for (auto& b : bodies)
         if (b->rider && b->inWorld) riders.push_back({b.get(), riders.size()});
     if (riders.empty()) {
@@ -331,10 +344,13 @@ void PhysicsWorld::Impl::settleColumn(std::size_t start, std::size_t end, float 
         }
         if (drop > kLeastMove) {
             Holders holders;
-            float lift = liftAt(body, up, drop, holders);
+            Supports supports;
+            float lift = liftAt(body, up, drop, holders, &supports);
             ColumnMemo::Probe probe{&body, support ? gap : INFINITY};
             noteHolder(probe, holders, frameInverse, r, drop);
             if (lift >= 0.0f) {
+                // Falling since an earlier step, it lands now; a body at rest only stays put.
+                if (body.fallSpeed > 0.0f) noteLanding(body, supports, lift, speed, drop - lift, dt);
                 drop -= lift;
                 speed = 0.0f;
             }
@@ -466,12 +482,23 @@ bool PhysicsWorld::Impl::stillSteady(ColumnMemo& memo, std::size_t start, std::s
     return true;
 }
 
-float PhysicsWorld::Impl::liftAt(BodyRecord& body, const glm::vec3& up, float drop, Holders& holders) {
+void PhysicsWorld::Impl::noteLanding(BodyRecord& body, const Supports& supports, float lift, float speed, float moved,
+                                     float dt) {
+    body.stoppedFall = std::max(0.0f, speed - moved / dt);
+    // What it rests on once lifted back: the contacts the probe sank deepest into.
+    for (int i = 0; i < supports.count; ++i) {
+        const Supports::Contact& c = supports.contacts[static_cast<std::size_t>(i)];
+        if (c.depth >= lift - kLandingSlack) landings.push_back(c);
+    }
+}
+
+float PhysicsWorld::Impl::liftAt(BodyRecord& body, const glm::vec3& up, float drop, Holders& holders,
+                                 Supports* supports) {
     // Bullet holds the probe's pose during the test, and the body's own again after it.
     btRigidBody& rb = *body.body;
     Pose pose = settleMoved ? currentPose(body) : poseBeforeSettling(body);
     rb.setWorldTransform(toBt(pose.position - up * drop, pose.rotation));
-    LiftTest test(rb, up, drop, holders);
+    LiftTest test(rb, up, drop, holders, supports);
     world.contactTest(&rb, test);
     rb.setWorldTransform(toBt(pose.position, pose.rotation));
     return test.touched ? test.lift : -1.0f;

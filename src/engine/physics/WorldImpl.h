@@ -116,6 +116,9 @@ struct BodyRecord {
     const SceneObject* group = nullptr;  // the root it rides under; riders of one root never pair
     float fallSpeed = 0.0f;              // along the column's down axis
     glm::vec3 fallAxis{0.0f, -1.0f, 0.0f};
+    // The fall speed its settling took away in this step, landing it on something: the speed at
+    // which that contact began, as a dynamic body's solver takes it away after velocityBefore.
+    float stoppedFall = 0.0f;
     // The column it left, not touched until the two are apart.
     const SceneObject* leftGroup = nullptr;
     Ref<SceneObject> leftGroupAlive;
@@ -167,6 +170,24 @@ struct Holders {
     int count = 0;
     void add(const btCollisionObject* object) {
         if (count < static_cast<int>(objects.size())) objects[static_cast<std::size_t>(count++)] = object;
+    }
+};
+
+// What held a riding body up from below in a lift test, the first few contacts.
+struct Supports {
+    struct Contact {
+        const btCollisionObject* self;
+        int selfPart;  // the compound child, as Bullet numbers it
+        const btCollisionObject* other;
+        int otherPart;
+        glm::vec3 point;   // on the other object
+        glm::vec3 normal;  // from the other object towards the riding body
+        float depth;       // how far the probe sank into it, along the column's up
+    };
+    std::array<Contact, 8> contacts{};
+    int count = 0;
+    void add(const Contact& contact) {
+        if (count < static_cast<int>(contacts.size())) contacts[static_cast<std::size_t>(count++)] = contact;
     }
 };
 
@@ -253,6 +274,10 @@ struct PhysicsWorld::Impl {
     std::vector<RiderSpan> riders;
     std::vector<ColumnMemo> columnMemos;
     bool settleMoved = false;  // a rider moved in this settling: poses below it are stale
+    // Where riders' falls ended on solid colliders in this step. Settling leaves the two flush and
+    // the rider still, so Bullet's step may find no point between them, and never a closing
+    // speed: the contact reports take the landing from here.
+    std::vector<Supports::Contact> landings;
     std::vector<BodyRecord*> writeOrder;
     // The contact points after a step in manifold order, each run of them one collider pair's,
     // and what the points of one pair add up to.
@@ -329,6 +354,7 @@ struct PhysicsWorld::Impl {
     // PhysicsWorld.cpp: contacts after a step.
     void reportContacts();
     void gatherTouches();
+    void addLandings();
     void samplePairs();
     void deliver(const Delivery& d, bool toA, DeliveryScratch& scratch, unsigned unloadsSeen);
 
@@ -343,7 +369,9 @@ struct PhysicsWorld::Impl {
                     const RiderSpan& span, float drop);
     bool stillSteady(ColumnMemo& memo, std::size_t start, std::size_t end, const glm::quat& frame, float dt);
     // How far a probe `drop` down along -up must come back up; negative when it touches nothing.
-    float liftAt(BodyRecord& body, const glm::vec3& up, float drop, Holders& holders);
+    float liftAt(BodyRecord& body, const glm::vec3& up, float drop, Holders& holders, Supports* supports = nullptr);
+    // A falling rider stopped `lift` short of the probe's depth, at `speed`: it landed.
+    void noteLanding(BodyRecord& body, const Supports& supports, float lift, float speed, float moved, float dt);
     // Wakes the dynamic bodies near `object`, which is about to leave or change.
     void wakeNear(const btCollisionObject& object);
 

@@ -177,6 +177,13 @@ const Image& Font::atlas() const { return texture_->image(); }
 
 bool Font::hasGlyph(char32_t c) const { return baked(c); }
 
+float Font::edgeGrownBy(float pixels, float pixelHeight) {
+    if (!(pixels > 0.0f) || !(pixelHeight > 0.0f)) return 0.5f;
+    // One atlas pixel short of the spread leaves room for the edge's smoothing.
+    float atlasPixels = std::min(pixels * kBakeSize / pixelHeight, static_cast<float>(kSpread - 1));
+    return 0.5f - atlasPixels * kDistanceScale / 255.0f;
+}
+
 const Glyph& Font::glyph(char32_t c) const {
     if (!baked(c)) return glyphs_[fallback_];
     std::size_t index = c <= 126 ? c - 32 : c - 160 + 95;

@@ -63,6 +63,10 @@ public:
     float ascent(float pixelHeight) const { return ascent_ * scale(pixelHeight); }
     float descent(float pixelHeight) const { return descent_ * scale(pixelHeight); }  // negative
     float lineHeight(float pixelHeight) const { return lineHeight_ * scale(pixelHeight); }
+    // The distance value `pixels` outside a glyph's outline when drawn at `pixelHeight`: a
+    // DistanceField quad with this edge shows the glyph grown by that much (an outline). The
+    // field reaches a little less than kSpread atlas pixels out; growth stops there.
+    static float edgeGrownBy(float pixels, float pixelHeight);
 
     // Glyph quads for the text; '\n' starts a new line one lineHeight lower. Blanks make no quad.
     std::vector<GlyphQuad> layout(std::string_view utf8, float pixelHeight,

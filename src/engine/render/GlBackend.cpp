@@ -104,18 +104,21 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aClip;
 layout(location = 4) in float aMode;
+layout(location = 5) in float aEdge;
 uniform vec2 uSize;
 out vec2 vPixel;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vClip;
 out float vMode;
+out float vEdge;
 void main() {
     vPixel = aPosition;
     vUv = aUv;
     vColor = aColor;
     vClip = aClip;
     vMode = aMode;
+    vEdge = aEdge;
     gl_Position = vec4(aPosition.x / uSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uSize.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -126,6 +129,7 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vClip;
 in float vMode;
+in float vEdge;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
@@ -136,7 +140,7 @@ void main() {
     if (vMode > 1.5) {
         float d = texture(uTexture, vUv).r;
         float w = max(fwidth(d), 1e-4);
-        c.a *= smoothstep(0.5 - w, 0.5 + w, d);
+        c.a *= smoothstep(vEdge - w, vEdge + w, d);
     } else if (vMode > 0.5) {
         c *= texture(uTexture, vUv);
     }
@@ -215,6 +219,7 @@ struct OverlayVertex {
     glm::vec4 color;
     glm::vec4 clip;
     float mode;
+    float edge;
 };
 
 }  // namespace
@@ -461,6 +466,7 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, std::string& error) {
     floatAttribute(2, 4, sizeof(OverlayVertex), offsetof(OverlayVertex, color));
     floatAttribute(3, 4, sizeof(OverlayVertex), offsetof(OverlayVertex, clip));
     floatAttribute(4, 1, sizeof(OverlayVertex), offsetof(OverlayVertex, mode));
+    floatAttribute(5, 1, sizeof(OverlayVertex), offsetof(OverlayVertex, edge));
     glBindVertexArray(0);
     return backend;
 }
@@ -565,10 +571,10 @@ void GlBackend::drawOverlay(const Overlay& overlay) {
     for (const auto& q : quads) {
         bool sampled = q.mode != OverlayQuad::Mode::Color && q.texture;
         float mode = !sampled ? 0.0f : q.mode == OverlayQuad::Mode::DistanceField ? 2.0f : 1.0f;
-        OverlayVertex a{q.min, q.uvMin, q.color, q.clip, mode};
-        OverlayVertex b{{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, q.color, q.clip, mode};
-        OverlayVertex c{q.max, q.uvMax, q.color, q.clip, mode};
-        OverlayVertex d{{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, q.color, q.clip, mode};
+        OverlayVertex a{q.min, q.uvMin, q.color, q.clip, mode, q.edge};
+        OverlayVertex b{{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, q.color, q.clip, mode, q.edge};
+        OverlayVertex c{q.max, q.uvMax, q.color, q.clip, mode, q.edge};
+        OverlayVertex d{{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, q.color, q.clip, mode, q.edge};
         verts.insert(verts.end(), {a, b, c, a, c, d});
     }
     glUseProgram(s.overlayProgram);

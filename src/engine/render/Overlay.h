@@ -26,6 +26,9 @@ struct OverlayQuad {
     glm::vec4 color{1.0f};
     std::shared_ptr<const Texture> texture;
     Mode mode = Mode::Texture;
+    // DistanceField only: the distance drawn as the edge. Below 0.5 the shape grows past its
+    // outline (a glyph's outline or shadow drawn under it); see Font::edgeGrownBy.
+    float edge = 0.5f;
     // Clip rectangle (x, y, width, height) in the same pixels; parts outside are not drawn.
     glm::vec4 clip{0.0f, 0.0f, 1e9f, 1e9f};
 };

@@ -134,7 +134,7 @@ TextBlock layoutText(const Font& font, const std::vector<TextSpan>& spans, const
             if (g.size.x <= 0.0f) continue;
             float k = font.scale(item.size);
             glm::vec2 min = glm::vec2(x + item.x, baseline) + g.offset * k;
-            PlacedGlyph placed{min, min + g.size * k, g.uvMin, g.uvMax, item.color, g.codepoint};
+            PlacedGlyph placed{min, min + g.size * k, g.uvMin, g.uvMax, item.color, g.codepoint, item.size};
             block.glyphs.push_back(placed);
             if (item.bold) {
                 glm::vec2 shift(item.size * kBoldOffset, 0.0f);

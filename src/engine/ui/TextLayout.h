@@ -19,6 +19,7 @@ struct PlacedGlyph {
     glm::vec2 uvMin, uvMax;
     glm::vec4 color;
     char32_t codepoint = 0;
+    float size = 0.0f;  // em height in pixels
 };
 
 struct TextBlock {

@@ -2,6 +2,7 @@
 #include "engine/ui/UiDraw.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Font.h"
@@ -21,6 +22,25 @@ glm::vec4 tintFor(const UiNode& node, bool isImage) {
     // Without an image of its own, a button tints its label.
     if (isImage || !node.image) return node.button->tint();
     return glm::vec4(1.0f);
+}
+
+glm::vec4 fadedBy(glm::vec4 color, float alpha) { return {color.r, color.g, color.b, color.a * alpha}; }
+
+// The block's glyphs grown by `grow` pixels and moved by `shift`, in `color` or their own.
+void appendGlyphLayer(const TextBlock& block, const Font& font, float grow, glm::vec2 shift,
+                      std::optional<glm::vec4> color, std::vector<OverlayQuad>& out) {
+    for (const PlacedGlyph& g : block.glyphs) {
+        OverlayQuad quad;
+        quad.min = g.min + shift;
+        quad.max = g.max + shift;
+        quad.uvMin = g.uvMin;
+        quad.uvMax = g.uvMax;
+        quad.color = color.value_or(g.color);
+        quad.texture = font.texture();
+        quad.mode = OverlayQuad::Mode::DistanceField;
+        quad.edge = Font::edgeGrownBy(grow, g.size);
+        out.push_back(quad);
+    }
 }
 
 }  // namespace
@@ -59,17 +79,14 @@ void appendTextQuads(const UiNode& node, const Font* defaultFont, std::vector<Ov
     style.color = text.color * tintFor(node, false);
     if (style.color.a <= 0.0f) return;
     TextBlock block = layoutText(*font, spans, node.rect, style);
-    for (const PlacedGlyph& g : block.glyphs) {
-        OverlayQuad quad;
-        quad.min = g.min;
-        quad.max = g.max;
-        quad.uvMin = g.uvMin;
-        quad.uvMax = g.uvMax;
-        quad.color = g.color;
-        quad.texture = font->texture();
-        quad.mode = OverlayQuad::Mode::DistanceField;
-        out.push_back(quad);
-    }
+    // Each layer whole under the next, so no glyph's outline covers its neighbour's fill.
+    const float grow = text.outlineColor.a > 0.0f ? text.outlineWidth * node.pixelScale : 0.0f;
+    const glm::vec2 shift = glm::vec2(text.shadowOffset.x, -text.shadowOffset.y) * node.pixelScale;
+    if (text.shadowColor.a > 0.0f && shift != glm::vec2(0.0f))
+        appendGlyphLayer(block, *font, grow, shift, fadedBy(text.shadowColor, style.color.a), out);
+    if (grow > 0.0f)
+        appendGlyphLayer(block, *font, grow, glm::vec2(0.0f), fadedBy(text.outlineColor, style.color.a), out);
+    appendGlyphLayer(block, *font, 0.0f, glm::vec2(0.0f), std::nullopt, out);
 }
 
 void drawUi(const UiTree& tree, const Font* defaultFont, Overlay& overlay) {

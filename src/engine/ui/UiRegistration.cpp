@@ -23,6 +23,8 @@ constexpr const char* kAlignNames[] = {
     "middleRight", "lowerLeft", "lowerCenter", "lowerRight",
 };
 
+constexpr const char* kWidthKind = "number of canvas units, 0 or more";
+
 template <class C>
 void declareTextFields(FieldTable<C>& f) {
     f.add("text", "string", [](const nlohmann::json& value, C& text, LoadContext&) {
@@ -42,6 +44,13 @@ void declareTextFields(FieldTable<C>& f) {
     });
     f.add("wrap", &C::wrap);
     f.add("font", &C::font);
+    f.add("outlineWidth", kWidthKind, [](const nlohmann::json& value, C& text, LoadContext&) {
+        if (!value.is_number() || !(value.get<double>() >= 0.0)) throwExpected(kWidthKind, value);
+        text.outlineWidth = value.get<float>();
+    });
+    f.add("outlineColor", &C::outlineColor);
+    f.add("shadowOffset", &C::shadowOffset);
+    f.add("shadowColor", &C::shadowColor);
     f.add("raycastTarget", &C::raycastTarget);
 }
 

@@ -175,8 +175,10 @@ void Services::ShowRewardedVideo(std::function<void(bool)> onComplete, const std
             host_.setAdCovering(true);
             return;
         }
+        // Loaded but it would not play: a failure, reported now.
         onComplete = std::move(active_->onRewardedComplete);
         active_.reset();
+        pacing_.rewardedResult(host_.unscaledSeconds());
     }
     host_.trace("ad", {{"kind", "rewarded"}, {"shown", false}, {"result", false}});
     if (onComplete) onComplete(false);
@@ -198,9 +200,9 @@ void Services::rewardedClosed() {
     auto onComplete = std::move(active_->onRewardedComplete);
     active_.reset();
     host_.setAdCovering(false);
-    // The gap to the next interstitial counts from the end of the video, reward or not.
-    pacing_.rewardedResult(host_.unscaledSeconds());
+    // A reward already reported took the video's time; closing without one reports it now.
     if (reported) return;
+    pacing_.rewardedResult(host_.unscaledSeconds());
     host_.trace("ad", {{"kind", "rewarded"}, {"shown", true}, {"result", false}});
     if (onComplete) due_.push_back([onComplete = std::move(onComplete)] { onComplete(false); });
 }

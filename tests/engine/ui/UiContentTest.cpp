@@ -53,7 +53,9 @@ TEST_F(UiContentTest, AHudSceneLoadsWithItsFieldsFontAndAnimator) {
             {"name": "GemText", "position": [0, 560, 0], "components": [
                 {"type": "RectLayout", "fields": {"anchorMin": [0.5, 0.5], "sizeDelta": [300, 80]}},
                 {"type": "RichText", "fields": {"text": "<b>0</b>", "fontSize": 48, "alignment": "middleRight",
-                                                 "font": "fonts/DejaVuSans.ttf", "color": "#FFD700"}},
+                                                 "font": "fonts/DejaVuSans.ttf", "color": "#FFD700",
+                                                 "outlineWidth": 3, "outlineColor": "#20284A",
+                                                 "shadowOffset": [0, -4], "shadowColor": "#00000060"}},
                 {"type": "Animator", "fields": {"controller": "Anim/Gem"}}]},
             {"name": "Bar", "components": [
                 {"type": "RectLayout"},
@@ -74,6 +76,10 @@ TEST_F(UiContentTest, AHudSceneLoadsWithItsFieldsFontAndAnimator) {
     EXPECT_TRUE(text->font->hasGlyph('0'));
     EXPECT_FLOAT_EQ(text->color.g, 215.0f / 255.0f);
     EXPECT_EQ(scene.find("Canvas/GemText")->getComponent<RectLayout>()->anchoredPosition(), glm::vec2(0, 560));
+    EXPECT_FLOAT_EQ(text->outlineWidth, 3.0f);
+    EXPECT_FLOAT_EQ(text->outlineColor.b, 74.0f / 255.0f);
+    EXPECT_EQ(text->shadowOffset, glm::vec2(0, -4));
+    EXPECT_FLOAT_EQ(text->shadowColor.a, 96.0f / 255.0f);
 
     auto* image = scene.find("Bar")->getComponent<UiImage>();
     EXPECT_EQ(image->fill, UiImage::Fill::Vertical);
@@ -97,6 +103,7 @@ TEST_F(UiContentTest, BadValuesAreNamedWithFileObjectAndField) {
     const Case cases[] = {
         {R"({"type": "Text", "fields": {"alignment": "centre"}})", "field \"alignment\""},
         {R"({"type": "UiImage", "fields": {"fill": "radial"}})", "field \"fill\""},
+        {R"({"type": "RichText", "fields": {"outlineWidth": -2}})", "field \"outlineWidth\""},
         {R"({"type": "Text", "fields": {"font": "fonts/Missing.ttf"}})", "Missing.ttf"},
         {R"({"type": "Animator"})", "field \"controller\""},
         {R"({"type": "Animator", "fields": {"controller": "Anim/Nope"}})", "Anim/Nope"},

@@ -48,6 +48,57 @@ TEST_F(UiDrawTest, RichLabelsColourTheirTaggedSpans) {
     EXPECT_EQ(quads[1].color, glm::vec4(1, 0, 0, 1));
 }
 
+// Under the glyphs, in this order: the shadow (the outlined glyphs moved), then the outline, each
+// layer whole; both grow the glyphs through the distance edge and fade with the label.
+TEST_F(UiDrawTest, ShadowThenOutlineThenGlyphs) {
+    SceneObject* label = ui.element("Label", {400, 100});
+    auto* text = label->addComponent<RichText>();
+    text->color = {1, 1, 1, 0.5f};
+    text->setText("a<color=#FF0000>b</color>");
+    text->outlineWidth = 3.0f;
+    text->outlineColor = {0.1f, 0.1f, 0.2f, 1.0f};
+    text->shadowOffset = {2.0f, -4.0f};
+    text->shadowColor = {0, 0, 0, 0.6f};
+    const auto quads = draw();
+    ASSERT_EQ(quads.size(), 6u);
+    const OverlayQuad* shadow = &quads[0];
+    const OverlayQuad* outline = &quads[2];
+    const OverlayQuad* fill = &quads[4];
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        // The canvas is drawn at its reference size: one unit, one pixel; y down on screen.
+        EXPECT_EQ(shadow[i].max - shadow[i].min, fill[i].max - fill[i].min);
+        EXPECT_NEAR(shadow[i].min.x - fill[i].min.x, 2.0f, 1e-4f);
+        EXPECT_NEAR(shadow[i].min.y - fill[i].min.y, 4.0f, 1e-4f);
+        EXPECT_EQ(outline[i].min, fill[i].min);
+        EXPECT_EQ(fill[i].edge, 0.5f);
+        EXPECT_LT(outline[i].edge, 0.45f);
+        EXPECT_GT(outline[i].edge, 0.0f);
+        EXPECT_EQ(shadow[i].edge, outline[i].edge);
+        EXPECT_EQ(shadow[i].color, glm::vec4(0, 0, 0, 0.3f));
+        EXPECT_EQ(outline[i].color, glm::vec4(0.1f, 0.1f, 0.2f, 0.5f));
+    }
+    EXPECT_EQ(fill[0].color, glm::vec4(1, 1, 1, 0.5f));
+    EXPECT_EQ(fill[1].color, glm::vec4(1, 0, 0, 0.5f));
+
+    // A wider outline reaches further, up to what the distance field holds.
+    text->outlineWidth = 4.0f;
+    const float wider = draw()[2].edge;
+    EXPECT_LT(wider, outline[0].edge);
+    text->outlineWidth = 1000.0f;
+    EXPECT_GT(draw()[2].edge, 0.0f);
+
+    // Neither without a width, an offset or a colour.
+    text->outlineWidth = 0.0f;
+    text->shadowOffset = {0, 0};
+    EXPECT_EQ(draw().size(), 2u);
+    text->outlineWidth = 3.0f;
+    text->outlineColor.a = 0.0f;
+    text->shadowOffset = {2.0f, -4.0f};
+    text->shadowColor.a = 0.0f;
+    EXPECT_EQ(draw().size(), 2u);
+}
+
 TEST_F(UiDrawTest, ImagesFillFromTheLeftOrBottomAndHiddenOnesDrawNothing) {
     SceneObject* bar = ui.element("Bar", {400, 20});
     auto* image = bar->addComponent<UiImage>();

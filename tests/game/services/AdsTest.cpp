@@ -1,9 +1,14 @@
 // Interstitials and rewarded videos through the services, under each headless ad mode.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <utility>
 #include <vector>
 
 #include "ServicesTestSupport.h"
+#include "game/services/AdProvider.h"
 #include "game/services/ServiceKeys.h"
 
 namespace {
@@ -189,6 +194,102 @@ INSTANTIATE_TEST_SUITE_P(Modes, RewardedModes,
                          [](const ::testing::TestParamInfo<RewardedCase>& param) {
                              return std::string(param.param.mode == HeadlessAdMode::Watch ? "Watch" : "Abort");
                          });
+
+// An ad network's video may report the reward and close much later (the viewer stays on its end
+// card), or fail part way. This one reports at set times on the application clock.
+class TimedAdProvider final : public game::AdProvider {
+public:
+    // `closeAt` none: the video is loaded but will not start.
+    TimedAdProvider(std::optional<double> rewardAt, std::optional<double> closeAt, bool fails)
+        : rewardAt_(rewardAt), closeAt_(closeAt), fails_(fails) {}
+    bool isReady(game::AdKind) const override { return !showing_; }
+    bool show(game::AdKind kind, game::AdListener listener) override {
+        if (kind == game::AdKind::Rewarded && !closeAt_) return false;
+        listener_ = std::move(listener);
+        showing_ = true;
+        return true;
+    }
+    bool isShowing() const override { return showing_; }
+    void update(double now) override {
+        if (!showing_) return;
+        if (rewardAt_ && now >= *rewardAt_) {
+            rewardAt_.reset();
+            listener_.onRewarded();
+        }
+        if (closeAt_ && now < *closeAt_) return;
+        showing_ = false;
+        game::AdListener done = std::exchange(listener_, {});
+        done.onClosed(fails_);
+    }
+
+private:
+    std::optional<double> rewardAt_;
+    std::optional<double> closeAt_;
+    bool fails_;
+    bool showing_ = false;
+    game::AdListener listener_;
+};
+
+struct ReportCase {
+    const char* name;
+    std::optional<double> rewardAt;
+    std::optional<double> closeAt;
+    bool fails;
+    bool result;
+    double resultAt;
+    std::optional<double> refusedAt;  // an interstitial asked for then is refused
+    double allowedAt;                 // and from then on it is shown
+};
+
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+
+class RewardedReportTime : public ::testing::TestWithParam<ReportCase> {
+protected:
+    ScratchDir dir;
+};
+
+// The rewarded video's time is taken once, when its result is reported, whatever the result; a
+// close after the reward does not take it again.
+TEST_P(RewardedReportTime, InterstitialGapCountsFromTheResult) {
+    const ReportCase& c = GetParam();
+    Launch launch(dir.path(), std::make_unique<TimedAdProvider>(c.rewardAt, c.closeAt, c.fails));
+    auto& s = *launch.services;
+    launch.store->setInt(game::keys::kEverShownInterstitial, 1);
+    s.SetInterstitialAdsDisplayConditions(30, 30, 3, -1);
+    launch.host.now = 99.0;
+
+    std::vector<bool> results;
+    double resultAt = -1.0;
+    s.ShowRewardedVideo(
+        [&](bool r) {
+            results.push_back(r);
+            resultAt = launch.host.now;
+        },
+        std::nullopt);
+    launch.advance(c.closeAt.value_or(launch.host.now) - launch.host.now + 0.05, 0.05);
+    ASSERT_EQ(results, std::vector<bool>{c.result});
+    EXPECT_NEAR(resultAt, c.resultAt, 0.051);
+    ASSERT_FALSE(launch.host.covering);
+
+    int done = 0;
+    if (c.refusedAt) {
+        launch.host.now = resultAt + (*c.refusedAt - c.resultAt);
+        s.ShowInterstitial([&] { ++done; }, false, std::nullopt);
+        EXPECT_EQ(done, 1) << "refused, so completed at once";
+        EXPECT_FALSE(launch.host.covering);
+    }
+    launch.host.now = resultAt + (c.allowedAt - c.resultAt);
+    s.ShowInterstitial([&] { ++done; }, false, std::nullopt);
+    EXPECT_TRUE(launch.host.covering) << "shown " << c.allowedAt - c.resultAt << " s after the result";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, RewardedReportTime,
+    ::testing::Values(ReportCase{"RewardThenCloseLater", 100.0, 120.0, false, true, 100.0, std::nullopt, 120.1},
+                      ReportCase{"ClosedWithoutReward", std::nullopt, 120.0, false, false, 120.0, 124.9, 125.0},
+                      ReportCase{"FailedPartWay", std::nullopt, 103.0, true, false, 103.0, 107.9, 108.0},
+                      ReportCase{"WouldNotStart", std::nullopt, std::nullopt, false, false, 99.0, 103.9, 104.0}),
+    [](const ::testing::TestParamInfo<ReportCase>& param) { return std::string(param.param.name); });
 
 TEST_F(AdsTest, SecondRequestWhileAnAdIsUpEndsAtOnceAndTheFirstStillEndsOnce) {
     Launch launch(dir.path(), HeadlessAdMode::Watch);

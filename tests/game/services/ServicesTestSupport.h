@@ -53,9 +53,12 @@ inline game::CohortSettings twoTests(double share = 0.25) { return {share, {"New
 struct Launch {
     Launch(const std::filesystem::path& dir, game::HeadlessAdMode ads, game::ServicesOptions options = {},
            game::UnitDraw draw = [] { return 0.5; })
+        : Launch(dir, game::makeHeadlessAdProvider(ads), std::move(options), std::move(draw)) {}
+    Launch(const std::filesystem::path& dir, std::unique_ptr<game::AdProvider> ads, game::ServicesOptions options = {},
+           game::UnitDraw draw = [] { return 0.5; })
         : store(eng::Store::open(dir / "store.db", [](std::string_view) {})) {
         if (options.outboxFile.empty()) options.outboxFile = dir / "outbox.jsonl";
-        services = std::make_unique<game::Services>(host, *store, game::makeHeadlessAdProvider(ads),
+        services = std::make_unique<game::Services>(host, *store, std::move(ads),
                                                     std::make_unique<game::HeadlessConsentPresenter>(),
                                                     std::move(draw), std::move(options));
         services->start();

@@ -1,0 +1,28 @@
+#!/usr/bin/env python3
+"""Writes level scenes for the hole-crossing tests with the game's own level generator.
+
+Usage: make_hole_scenes.py LEVELS.json CONTENT_DIR
+LEVELS.json holds a list of level descriptions in the format of tools/levels/; each is written to
+CONTENT_DIR/scenes/NAME.json exactly as tools/make_level.py would write it, so the holes the
+tests cross are the holes the game's levels have.
+"""
+
+import json
+import os
+import sys
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
+import make_level  # noqa: E402
+from contentgen.objects import write  # noqa: E402
+
+
+def main(levels, out):
+    with open(levels, encoding="utf-8") as f:
+        descs = json.load(f)
+    for desc in descs:
+        write(os.path.join(out, "scenes", desc["name"] + ".json"), make_level.Level(desc).scene())
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:3])
