@@ -12,7 +12,8 @@ import sys
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from contentgen.objects import comp, write  # noqa: E402
-from contentgen.ui import at, button, centred, fill, icon_button, image, label, node, rect, text  # noqa: E402
+from contentgen.ui import (OUTLINE, OUTLINE_AND_SHADOW, at, button, centred, fill, icon_button, image,  # noqa: E402
+                           label, node, rect, text)
 
 SKINS = 9
 TRAIL_COLOURS = ["#FFD23F", "#FF5D8F", "#3FA7FF", "#6BE36B", "#B36BFF", "#FF8C3F", "#3FFFE0", "#FFFFFF", "#FF3F3F"]
@@ -34,7 +35,7 @@ def tutorial():
                    position=(0, 220, 0))
     hint = node("Hint", [at((0.5, 0), (256, 128)), image("Graphics/UI/SwipeHint")], position=(0, 220, 0))
     caption = node("Label", [at((0.5, 0), (460, 72)), image("Graphics/UI/Pill", "#00000055"),
-                             text("SWIPE TO START", 44)], position=(0, 114, 0))
+                             text("SWIPE TO START", 44, edge=OUTLINE_AND_SHADOW)], position=(0, 114, 0))
     # A see-through button over the whole screen: the first press starts the run. The shop button
     # lives here, between the OFFLINE and UPGRADE buttons, so the start tap takes it away with the
     # hint; a press on it is its own and does not start the run.
@@ -43,7 +44,7 @@ def tutorial():
 
 
 def level_tracker():
-    level = node("levelText", [fill(), text("LEVEL 1", 56)])
+    level = node("levelText", [fill(), text("LEVEL 1", 56, edge=OUTLINE)])
     return node("uiLevelTracker", [at((0.5, 1), (400, 80)), text("", 56)], [level], position=(0, -150, 0))
 
 
@@ -58,7 +59,7 @@ def line_tracker():
     green = bar("greenLine", "#4CD964", 22, fillAmount=0, fill="horizontal")
     marker = node("playerIcon", [centred((48, 48)), image("Graphics/UI/Marker")], position=(-227, 0, 0))
     number = node("UILineTrackerLevelText", [centred((64, 64)), image("Graphics/UI/Circle", "#FF5D8F"),
-                                             text("1", 34)], position=(-282, 0, 0))
+                                             text("1", 34, edge=OUTLINE)], position=(-282, 0, 0))
     flag = node("Flag", [centred((48, 48)), image("Graphics/UI/Flag", "#3A3F55")], position=(306, 0, 0))
     # Centred 18 left of the screen's middle, so the whole bar sits in the middle.
     return node("uiLineTracker", [at((0.5, 1), (640, 64))], [track, green, marker, number, flag],
@@ -70,7 +71,7 @@ def gem_counter():
                    position=(-16, -60, 0))
     icon = node("gem", [centred((56, 56), (1, 1)), image("Graphics/UI/Gem"),
                         comp("Animator", {"controller": "Anim/HUD/Gem"})], position=(-210, -60, 0), tag="mainGem")
-    count = node("GemText", [rect((1, 1), (1, 1), (0, 0.5), (150, 60)), text("0", 44, align="middleLeft")],
+    count = node("GemText", [rect((1, 1), (1, 1), (0, 0.5), (150, 60)), text("0", 44, align="middleLeft", edge=OUTLINE)],
                  position=(-175, -60, 0))
     return [backing, icon, count]
 

@@ -53,8 +53,15 @@ def image(sprite=None, color=None, **extra):
     return comp("UiImage", fields)
 
 
-def text(value, size, color=WHITE, align="middleCenter"):
-    return comp("RichText", {"text": value, "fontSize": size, "color": color, "alignment": align})
+# Texts that sit over the white track get a dark edge, so they read on any background.
+OUTLINE = {"outlineWidth": 3, "outlineColor": "#1E2A4A"}
+OUTLINE_AND_SHADOW = dict(OUTLINE, shadowOffset=[0, -4], shadowColor="#1E2A4A66")
+
+
+def text(value, size, color=WHITE, align="middleCenter", edge=None):
+    fields = {"text": value, "fontSize": size, "color": color, "alignment": align}
+    fields.update(edge or {})
+    return comp("RichText", fields)
 
 
 def label(value, size, position=(0, 0, 0)):

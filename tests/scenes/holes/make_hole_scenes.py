@@ -17,10 +17,18 @@ import make_level  # noqa: E402
 from contentgen.objects import write  # noqa: E402
 
 
+# Every level ends in a finish section; these end in the shortest one, well past their holes.
+SHORT_END = {
+    "normal": {"kind": "barriers", "groups": [{"label": "1X", "pieces": 1}], "tenXPieces": 1},
+    "upperRoad": {"length": 3, "items": []},
+}
+
+
 def main(levels, out):
     with open(levels, encoding="utf-8") as f:
         descs = json.load(f)
     for desc in descs:
+        desc.setdefault("end", SHORT_END)
         write(os.path.join(out, "scenes", desc["name"] + ".json"), make_level.Level(desc).scene())
 
 
