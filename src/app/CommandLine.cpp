@@ -206,6 +206,7 @@ std::string usageText() {
     --help, --version
   cubetrail store list                print every entry as one JSON object
   cubetrail store get KEY | set KEY INT | set-string KEY TEXT | delete KEY     [--data-dir DIR]
+cubetrail store backup FILE         write a consistent copy of the whole store to FILE, one file
   cubetrail validate [--content DIR]  exit 1 and list every content error, else exit 0
 
 Exit codes: 0 normal; 2 bad command line; 3 content error; 4 the store cannot be opened.
