@@ -41,6 +41,13 @@ void ObjectBuilder::error(const std::string& object, const std::string& field, c
     context_.addError(ContentError(context_.file(), object, field, {}, message));
 }
 
+void ObjectBuilder::checkRoom(const std::string& path) const {
+    if (scene_.objects().size() < kMaxSceneObjects) return;
+    throw ContentError(context_.file(), path, {}, {},
+                       "the scene would hold more than " + std::to_string(kMaxSceneObjects) +
+                           " objects (templates instantiated within templates?)");
+}
+
 SceneObject* ObjectBuilder::build(const json& entry, SceneObject* parent, const std::string& parentPath,
                                   std::size_t index) {
     if (!entry.is_object()) {
@@ -66,6 +73,7 @@ SceneObject* ObjectBuilder::build(const json& entry, SceneObject* parent, const 
     for (const auto& item : entry.items())
         if (!isObjectKey(item.key())) error(path, {}, "unknown key \"" + item.key() + "\"");
 
+    checkRoom(path);
     SceneObject* object = scene_.createObject(name, parent);
     readCommonKeys(entry, *object, path);
 
