@@ -9,6 +9,7 @@
 
 #include "app/ContentSetup.h"
 #include "app/ExitCodes.h"
+#include "app/GameContent.h"
 #include "app/ServicesLaunch.h"
 #include "app/StoreCheckpoint.h"
 #include "engine/audio/AudioSystem.h"
@@ -29,20 +30,6 @@
 namespace app {
 
 namespace {
-
-constexpr const char* kDefaultFont = "fonts/DejaVuSans.ttf";
-
-// The scene a launch starts in: --scene, else the content's "firstScene", else "Splash".
-std::string firstScene(const LaunchOptions& options, const std::filesystem::path& contentRoot) {
-    if (options.scene) return *options.scene;
-    std::ifstream in(contentRoot / "game.json");
-    if (in) {
-        auto settings = nlohmann::json::parse(in, nullptr, false);
-        if (settings.is_object() && settings.value("firstScene", nlohmann::json()).is_string())
-            return settings["firstScene"].get<std::string>();
-    }
-    return "Splash";
-}
 
 nlohmann::json storeValueJson(const eng::StoreValue& value) {
     if (const auto* number = std::get_if<std::int32_t>(&value)) return *number;
@@ -117,12 +104,12 @@ std::variant<std::unique_ptr<Launch>, int> Launch::open(const LaunchOptions& opt
     engine.random().reseed(options.seed.value_or(static_cast<std::uint64_t>(eng::localNowTicks())));
     engine.setLaunchLocalTicks(options.nowTicks.value_or(eng::localNowTicks()));
     if (!openStore(*s, err)) return kExitStore;
-    addSystems(*s);
     engine.setSceneBuilder([content = s->content.get()](eng::Scene& scene) {
         content->loader->buildScene(scene.name(), scene);
     });
     try {
-        engine.loadSceneNow(firstScene(options, s->content->root));
+        addSystems(*s);
+        engine.loadSceneNow(options.scene ? *options.scene : firstSceneOf(*s->content));
     } catch (const eng::ContentError& error) {
         err << error.what() << "\n";
         return kExitContent;
@@ -179,6 +166,7 @@ void addSystems(Launch::State& s) {
     ContentSetup& content = *s.content;
     engine.provide<eng::Assets>(content.assets.get());
     auto font = content.assets->find<eng::Font>(kDefaultFont);
+    if (!font) engine.log().write(std::string("content: no font at ") + kDefaultFont + "; texts are not drawn");
     auto& pointer = engine.addSystem(std::make_unique<eng::Pointer>());
     pointer.setRenderHeight(static_cast<float>(s.options.height));
     auto& ui = engine.addSystem(std::make_unique<eng::UiSystem>(font));

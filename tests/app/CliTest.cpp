@@ -126,4 +126,73 @@ TEST_F(CliTest, UnknownSceneIsAContentErrorNotACrash) {
     EXPECT_NE(run.output.find("Nowhere"), std::string::npos) << run.output;
 }
 
+// Content that would stop the game: `validate` lists it (exit 1) and the game names the same
+// problem and exits 3, never aborting.
+struct BrokenContentCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // relative path -> text ("" removes it)
+    std::string messageHas;
+    bool gameStops = true;  // false: the game runs on (it says so in its log)
+};
+
+void PrintTo(const BrokenContentCase& c, std::ostream* out) { *out << c.name; }
+
+class BrokenContentTest : public CliTest, public ::testing::WithParamInterface<BrokenContentCase> {
+protected:
+    // A small complete content folder: one scene, game.json naming it, the real font.
+    void makeContent() {
+        content = dir / "content";
+        fs::create_directories(content / "scenes");
+        fs::create_directories(content / "fonts");
+        fs::copy_file(fs::path(CUBETRAIL_TEST_SCENES) / "timer/scenes/Timer.json", content / "scenes/Timer.json");
+        fs::copy_file(fs::path(CUBETRAIL_SOURCE_CONTENT) / "fonts/DejaVuSans.ttf", content / "fonts/DejaVuSans.ttf");
+        std::ofstream(content / "game.json") << R"({"firstScene": "Timer"})";
+        for (const auto& [path, text] : GetParam().files) {
+            if (text.empty()) {
+                fs::remove(content / path);
+            } else {
+                fs::create_directories((content / path).parent_path());
+                std::ofstream(content / path) << text;
+            }
+        }
+    }
+    fs::path content;
+};
+
+TEST_P(BrokenContentTest, ValidateListsItAndTheGameNamesIt) {
+    makeContent();
+    ProcessResult validate = cubetrail("validate --content " + content.string());
+    EXPECT_EQ(validate.exitCode, 1) << validate.output;
+    EXPECT_NE(validate.output.find(GetParam().messageHas), std::string::npos) << validate.output;
+
+    ProcessResult play = cubetrail("--headless --frames 2 --content " + content.string() + dataDir());
+    EXPECT_EQ(play.exitCode, GetParam().gameStops ? 3 : 0) << play.output;
+    EXPECT_NE(play.output.find(GetParam().messageHas), std::string::npos) << play.output;
+}
+
+const BrokenContentCase kBrokenContent[] = {
+    {"GarbageGameJson", {{"game.json", "garbage"}}, "game.json: not valid JSON"},
+    {"GameJsonNotAnObject", {{"game.json", "[1]"}}, "game.json: expected an object"},
+    {"FirstSceneNamesNoScene", {{"game.json", R"({"firstScene": "Nope"})"}}, "no scene named \"Nope\""},
+    {"FontIsNotAFont", {{"fonts/DejaVuSans.ttf", "not a font"}}, "fonts/DejaVuSans.ttf: "},
+    {"NumberPastDouble",
+     {{"scenes/Timer.json", R"({"name":"Timer","objects":[{"name":"A","position":[1e309,0,0]}]})"}},
+     "scenes/Timer.json: object \"objects[0].position[0]\": not valid JSON"},
+    {"MissingFont", {{"fonts/DejaVuSans.ttf", ""}}, "fonts/DejaVuSans.ttf", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenContentTest, ::testing::ValuesIn(kBrokenContent),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(CliTest, ValidateRefusesFoldersWithoutScenes) {
+    fs::create_directories(dir / "empty");
+    for (const fs::path& folder : {dir / "empty", dir / "missing"}) {
+        ProcessResult run = cubetrail("validate --content " + folder.string());
+        EXPECT_EQ(run.exitCode, 1) << folder << run.output;
+        EXPECT_EQ(run.output.find("content OK"), std::string::npos) << run.output;
+    }
+    EXPECT_NE(cubetrail("validate --content " + (dir / "empty").string()).output.find("holds no scenes"),
+              std::string::npos);
+}
+
 }  // namespace

@@ -170,8 +170,12 @@ void ObjectBuilder::fillFields(LoadContext& context, const ComponentType& type, 
         } catch (const FieldError& e) {
             context.addError(e.what());
         } catch (const ContentError& e) {
-            // A bad asset file: its own file and object say more than this field would.
-            context.addError(e);
+            // A bad asset file: its own file and object say more than this field would. A bad
+            // or missing path has no file of its own, so the field that names it is the place.
+            if (e.file().empty())
+                context.addError(e.message());
+            else
+                context.addError(e);
         } catch (const std::exception& e) {
             context.addError(e.what());
         }
@@ -205,7 +209,10 @@ SceneObject* ObjectBuilder::buildInstance(const json& entry, SceneObject* parent
     try {
         found = context_.assets().find<ObjectTemplate>(templatePath);
     } catch (const ContentError& e) {
-        context_.addError(e);
+        if (e.file().empty())
+            error(label, "template", e.message());
+        else
+            context_.addError(e);
         return nullptr;
     }
     if (!found) {
