@@ -62,6 +62,7 @@ struct Launch::State {
     std::filesystem::path dataDir;  // where the store and the analytics outbox live
     std::unique_ptr<ContentSetup> content;
     std::ofstream logFile;
+    bool logFailed = false;
     std::unique_ptr<eng::Store> store;
     std::optional<eng::InputScript> script;
     std::unique_ptr<StoredBoolLaunch> storedBool;
@@ -75,6 +76,7 @@ namespace {
 
 bool connectOutputs(Launch::State& s, std::ostream& err);
 bool openStore(Launch::State& s, std::ostream& err);
+int outputsWritten(const Launch::State& s, std::ostream& err);
 void addSystems(Launch::State& s);
 
 }  // namespace
@@ -135,12 +137,26 @@ bool connectOutputs(Launch::State& s, std::ostream& err) {
         }
     }
     std::ofstream* logFile = s.options.log ? &s.logFile : nullptr;
-    engine.log().addSink([logFile, &engine](std::string_view line) {
+    engine.log().addSink([logFile, &failed = s.logFailed, &engine](std::string_view line) {
         std::cout << line << "\n";
-        if (logFile) *logFile << line << std::endl;
+        if (logFile && !(*logFile << line << std::endl)) failed = true;
         engine.trace().event("log", {{"text", line}});
     });
     return true;
+}
+
+// A trace or log that lost lines would pass for the record of a run it is not.
+int outputsWritten(const Launch::State& s, std::ostream& err) {
+    int code = kExitOk;
+    if (s.options.trace && s.engine->trace().failed()) {
+        err << "cubetrail: --trace: could not write all of " << s.options.trace->string() << "\n";
+        code = kExitOutput;
+    }
+    if (s.logFailed) {
+        err << "cubetrail: --log: could not write all of " << s.options.log->string() << "\n";
+        code = kExitOutput;
+    }
+    return code;
 }
 
 bool openStore(Launch::State& s, std::ostream& err) {
@@ -207,12 +223,14 @@ int Launch::run() {
         if (s.services && !s.services->inputGuard().allowsClick(name)) return;
         if (auto* ui = engine.find<eng::UiSystem>(); ui && engine.activeScene()) ui->click(*engine.activeScene(), name);
     };
+    int code = kExitOk;
     try {
-        return eng::runApp(engine, config, s.script ? &*s.script : nullptr, onClick);
+        code = eng::runApp(engine, config, s.script ? &*s.script : nullptr, onClick);
     } catch (const eng::ContentError& error) {
         std::cerr << error.what() << "\n";
         return kExitContent;
     }
+    return code == kExitOk ? outputsWritten(s, std::cerr) : code;
 }
 
 eng::Engine& Launch::engine() { return *state_->engine; }

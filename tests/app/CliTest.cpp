@@ -195,4 +195,21 @@ TEST_F(CliTest, ValidateRefusesFoldersWithoutScenes) {
               std::string::npos);
 }
 
+TEST_F(CliTest, OutputThatCannotBeWrittenIsAnErrorOfItsOwn) {
+    const std::string run = "--headless --content " + std::string(CUBETRAIL_TEST_SCENES) + "/timer --scene Timer --frames 40" + dataDir();
+    for (const char* flag : {"--trace", "--log"}) {
+        ProcessResult result = cubetrail(run + " " + flag + " /dev/full");
+        EXPECT_EQ(result.exitCode, 6) << flag << result.output;
+        EXPECT_NE(result.output.find(std::string(flag) + ": could not write all of /dev/full"), std::string::npos)
+            << result.output;
+    }
+}
+
+TEST_F(CliTest, InputThatIsAFolderIsABadCommandLine) {
+    ProcessResult result = cubetrail("--headless --content " + std::string(CUBETRAIL_TEST_SCENES) +
+                                     "/timer --scene Timer --frames 2 --input " + dir.string() + dataDir());
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_NE(result.output.find("--input: " + dir.string() + ": is a folder"), std::string::npos) << result.output;
+}
+
 }  // namespace
