@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri
   libbullet-dev libopenal-dev libopenal1
   libgtest-dev libgmock-dev libbenchmark-dev python3
+  clang libclang-rt-dev
 )
 missing=()
 for p in "${packages[@]}"; do

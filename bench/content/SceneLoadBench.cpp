@@ -1,6 +1,8 @@
 // Loading a 2,000-object scene into a Scene, against parsing its JSON alone.
 #include <benchmark/benchmark.h>
 
+#include "engine/content/JsonFile.h"
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -89,6 +91,17 @@ void BM_ParseJsonOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseJsonOnly)->Unit(benchmark::kMillisecond);
+
+// The loader's parse: the same text, with the checks for duplicate keys, depth and where an
+// error stands.
+void BM_ParseJsonChecked(benchmark::State& state) {
+    const fs::path file = fixture().file() / "content" / "scenes" / "Big.json";
+    for (auto _ : state) {
+        auto doc = eng::readJsonFile("Big.json", file);
+        benchmark::DoNotOptimize(doc);
+    }
+}
+BENCHMARK(BM_ParseJsonChecked)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSceneFile(benchmark::State& state) {
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 // Store write and read cost against bare prepared SQLite statements with the same settings,
-// and the latency spread of single writes (worst and p99 over 100,000).
+// the latency spread of single writes (worst and p99 over 100,000), and the worst case: the
+// first write after a checkpoint, ours against bare SQLite doing the same checkpoint.
 #include "engine/store/Store.h"
 
 #include <benchmark/benchmark.h>
@@ -59,6 +60,7 @@ public:
                         nullptr);
         sqlite3_exec(db_,
                      "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;"
+                     "PRAGMA journal_size_limit=0;"
                      "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
                      "text_value TEXT, CHECK ((int_value IS NULL) <> (text_value IS NULL))) WITHOUT ROWID",
                      nullptr, nullptr, nullptr);
@@ -82,6 +84,14 @@ public:
         sqlite3_bind_int(upsert_, 2, value);
         sqlite3_step(upsert_);
         sqlite3_reset(upsert_);
+    }
+    // The store's checkpoint: fold what readers allow, and when the log is fully folded restart
+    // it now with a write that changes nothing.
+    void checkpoint() {
+        int logFrames = 0;
+        int foldedFrames = 0;
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &foldedFrames);
+        if (logFrames > 0 && foldedFrames == logFrames) sqlite3_exec(db_, "PRAGMA user_version=0", nullptr, nullptr, nullptr);
     }
     int getInt(const std::string& key) {
         sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -161,6 +171,47 @@ void BM_StoreWriteLatency(benchmark::State& state) {
     state.counters["p50_us"] = micros[micros.size() / 2];
 }
 BENCHMARK(BM_StoreWriteLatency)->Arg(1000)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The first write after a checkpoint, timed alone, over many scene-load-like cycles: a few writes
+// (untimed), a checkpoint (untimed), then the timed write.
+constexpr int kCheckpointCycles = 3000;
+constexpr int kWritesBetweenCheckpoints = 20;
+
+template <typename Db>
+void firstWriteAfterCheckpoint(benchmark::State& state, Db& db) {
+    std::vector<double> micros;
+    micros.reserve(kCheckpointCycles);
+    for (auto _ : state) {
+        micros.clear();
+        for (int cycle = 0; cycle < kCheckpointCycles; ++cycle) {
+            for (int i = 0; i < kWritesBetweenCheckpoints; ++i)
+                db.setInt(keys()[static_cast<std::size_t>(i) % keys().size()], cycle);
+            db.checkpoint();
+            const auto start = std::chrono::steady_clock::now();
+            db.setInt("Gem", cycle);
+            const auto stop = std::chrono::steady_clock::now();
+            micros.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
+        }
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["worst_us"] = micros.back();
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    state.counters["p50_us"] = micros[micros.size() / 2];
+}
+
+void BM_StoreFirstWriteAfterCheckpoint(benchmark::State& state) {
+    ScratchDir dir;
+    auto store = eng::Store::open(dir.file(), nullptr);
+    firstWriteAfterCheckpoint(state, *store);
+}
+BENCHMARK(BM_StoreFirstWriteAfterCheckpoint)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_BareFirstWriteAfterCheckpoint(benchmark::State& state) {
+    ScratchDir dir;
+    BareDb db(dir.file());
+    firstWriteAfterCheckpoint(state, db);
+}
+BENCHMARK(BM_BareFirstWriteAfterCheckpoint)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -23,7 +23,7 @@ bool parseSize(const std::string& text, int& w, int& h) {
     auto x = text.find('x');
     if (x == std::string::npos) return false;
     return parseNumber(text.substr(0, x), w) && parseNumber(text.substr(x + 1), h) && w > 0 && h > 0 &&
-           w <= 16384 && h <= 16384;
+           w <= kMaxSizeSide && h <= kMaxSizeSide;
 }
 
 class Parser {
@@ -128,7 +128,8 @@ private:
         }
         if (name == "--size") {
             if (!value(name, i, v)) return false;
-            if (!parseSize(v, options_.width, options_.height)) return fail(name, v, "a size WxH");
+            if (!parseSize(v, options_.width, options_.height))
+                return fail(name, v, ("a size WxH, each side at most " + std::to_string(kMaxSizeSide)).c_str());
             return true;
         }
         if (name == "--screenshot") {
@@ -202,16 +203,18 @@ std::string usageText() {
     --trace FILE                      JSON-lines trace of what the game did
     --log FILE                        the game's log lines, one per line
     --screenshot FRAME:FILE.png       save the frame rendered at FRAME (repeatable)
-    --size WxH                        window or render size in pixels (default 720x1280)
+    --size WxH                        window or render size in pixels (default 720x1280, at most 8192 a side)
     --fullscreen                      fill the screen
     --autoplay                        a built-in player plays
     --help, --version
   cubetrail store list                print every entry as one JSON object
   cubetrail store get KEY | set KEY INT | set-string KEY TEXT | delete KEY     [--data-dir DIR]
+  cubetrail store backup FILE         write a consistent copy of the whole store to FILE, one file
   cubetrail validate [--content DIR]  exit 1 and list every content error, else exit 0
 
-Exit codes: 0 normal; 1 no display for a window (use --headless); 2 bad command line;
-3 content error; 4 the store cannot be opened; 5 another game is running on the data folder.
+Exit codes: 0 normal; 1 no display for a window (use --headless), or validate found errors;
+2 bad command line; 3 content error; 4 the store cannot be opened or written; 5 another game is
+running on the data folder; 6 the --trace or --log file could not be written.
 )";
 }
 

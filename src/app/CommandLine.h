@@ -22,6 +22,10 @@ struct Screenshot {
     std::filesystem::path file;
 };
 
+// The largest --size side: an 8192 x 8192 render target is already half a gigabyte with its
+// depth buffer.
+inline constexpr int kMaxSizeSide = 8192;
+
 struct LaunchOptions {
     Command command = Command::Play;
     bool headless = false;

@@ -3,7 +3,18 @@
 
 namespace app {
 
-// 1 (no display for a window) comes from the platform layer's app loop.
-enum ExitCode { kExitOk = 0, kExitUsage = 2, kExitContent = 3, kExitStore = 4, kExitDataDirBusy = 5 };
+// 1 (no display for a window) comes from the platform layer's app loop; `validate` also exits 1
+// for content errors (the game itself exits kExitContent for them).
+// kExitDataDirBusy: another game holds the data folder.
+// kExitOutput: the --trace or --log file could not be written (the run is not what it records).
+enum ExitCode {
+    kExitOk = 0,
+    kExitInvalid = 1,
+    kExitUsage = 2,
+    kExitContent = 3,
+    kExitStore = 4,
+    kExitDataDirBusy = 5,
+    kExitOutput = 6,
+};
 
 }  // namespace app

@@ -9,6 +9,7 @@
 
 #include "app/ContentSetup.h"
 #include "app/ExitCodes.h"
+#include "app/GameContent.h"
 #include "app/ServicesLaunch.h"
 #include "app/StoreCheckpoint.h"
 #include "engine/audio/AudioSystem.h"
@@ -32,20 +33,6 @@
 namespace app {
 
 namespace {
-
-constexpr const char* kDefaultFont = "fonts/DejaVuSans.ttf";
-
-// The scene a launch starts in: --scene, else the content's "firstScene", else "Splash".
-std::string firstScene(const LaunchOptions& options, const std::filesystem::path& contentRoot) {
-    if (options.scene) return *options.scene;
-    std::ifstream in(contentRoot / "game.json");
-    if (in) {
-        auto settings = nlohmann::json::parse(in, nullptr, false);
-        if (settings.is_object() && settings.value("firstScene", nlohmann::json()).is_string())
-            return settings["firstScene"].get<std::string>();
-    }
-    return "Splash";
-}
 
 // Frames are counted from 0, so a screenshot at or past --frames would never be taken.
 void warnOfScreenshotsPastTheEnd(const LaunchOptions& options, std::ostream& err) {
@@ -89,6 +76,7 @@ struct Launch::State {
     std::unique_ptr<eng::StoreLock> dataDirLock;  // held while the game runs, let go last
     std::unique_ptr<ContentSetup> content;
     std::ofstream logFile;
+    bool logFailed = false;
     std::unique_ptr<eng::Store> store;
     std::optional<eng::InputScript> script;
     std::unique_ptr<StoredBoolLaunch> storedBool;
@@ -103,6 +91,7 @@ namespace {
 bool connectOutputs(Launch::State& s, std::ostream& err);
 bool lockDataDir(Launch::State& s, std::ostream& err);
 bool openStore(Launch::State& s, std::ostream& err);
+int outputsWritten(const Launch::State& s, std::ostream& err);
 void addSystems(Launch::State& s);
 
 }  // namespace
@@ -134,7 +123,6 @@ std::variant<std::unique_ptr<Launch>, int> Launch::open(const LaunchOptions& opt
     engine.setLaunchLocalTicks(options.nowTicks.value_or(eng::localNowTicks()));
     if (!lockDataDir(*s, err)) return kExitDataDirBusy;
     if (!openStore(*s, err)) return kExitStore;
-    addSystems(*s);
     engine.setSceneBuilder([content = s->content.get()](eng::Scene& scene) {
         content->loader->buildScene(scene.name(), scene);
     });
@@ -142,7 +130,8 @@ std::variant<std::unique_ptr<Launch>, int> Launch::open(const LaunchOptions& opt
         return content->loader->hasScene(name);
     });
     try {
-        engine.loadSceneNow(firstScene(options, s->content->root));
+        addSystems(*s);
+        engine.loadSceneNow(options.scene ? *options.scene : firstSceneOf(*s->content));
     } catch (const eng::ContentError& error) {
         err << error.what() << "\n";
         return kExitContent;
@@ -168,9 +157,9 @@ bool connectOutputs(Launch::State& s, std::ostream& err) {
         }
     }
     std::ofstream* logFile = s.options.log ? &s.logFile : nullptr;
-    engine.log().addSink([logFile, &engine](std::string_view line) {
+    engine.log().addSink([logFile, &failed = s.logFailed, &engine](std::string_view line) {
         std::cout << line << "\n";
-        if (logFile) *logFile << line << std::endl;
+        if (logFile && !(*logFile << line << std::endl)) failed = true;
         if (engine.trace().enabled()) engine.trace().event("log", {{"text", line}});
     });
     return true;
@@ -189,6 +178,20 @@ bool lockDataDir(Launch::State& s, std::ostream& err) {
     }
     s.dataDirLock = std::move(attempt.lock);
     return true;
+}
+
+// A trace or log that lost lines would pass for the record of a run it is not.
+int outputsWritten(const Launch::State& s, std::ostream& err) {
+    int code = kExitOk;
+    if (s.options.trace && s.engine->trace().failed()) {
+        err << "cubetrail: --trace: could not write all of " << s.options.trace->string() << "\n";
+        code = kExitOutput;
+    }
+    if (s.logFailed) {
+        err << "cubetrail: --log: could not write all of " << s.options.log->string() << "\n";
+        code = kExitOutput;
+    }
+    return code;
 }
 
 bool openStore(Launch::State& s, std::ostream& err) {
@@ -215,6 +218,7 @@ void addSystems(Launch::State& s) {
     ContentSetup& content = *s.content;
     engine.provide<eng::Assets>(content.assets.get());
     auto font = content.assets->find<eng::Font>(kDefaultFont);
+    if (!font) engine.log().write(std::string("content: no font at ") + kDefaultFont + "; texts are not drawn");
     auto& pointer = engine.addSystem(std::make_unique<eng::Pointer>());
     pointer.setRenderHeight(static_cast<float>(s.options.height));
     engine.addSystem(std::make_unique<eng::Keyboard>());
@@ -257,12 +261,14 @@ int Launch::run() {
         if (s.services && !s.services->inputGuard().allowsClick(name)) return;
         if (auto* ui = engine.find<eng::UiSystem>(); ui && engine.activeScene()) ui->click(*engine.activeScene(), name);
     };
+    int code = kExitOk;
     try {
-        return eng::runApp(engine, config, s.script ? &*s.script : nullptr, onClick);
+        code = eng::runApp(engine, config, s.script ? &*s.script : nullptr, onClick);
     } catch (const eng::ContentError& error) {
         std::cerr << error.what() << "\n";
         return kExitContent;
     }
+    return code == kExitOk ? outputsWritten(s, std::cerr) : code;
 }
 
 eng::Engine& Launch::engine() { return *state_->engine; }

@@ -20,7 +20,8 @@ namespace app {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: cubetrail store list | get KEY | set KEY INT | set-string KEY TEXT | delete KEY [--data-dir DIR]";
+    "usage: cubetrail store list | get KEY | set KEY INT | set-string KEY TEXT | delete KEY | backup FILE "
+    "[--data-dir DIR]";
 
 struct Verb {
     std::string_view name;
@@ -34,6 +35,7 @@ constexpr Verb kVerbs[] = {
     {"set", 2, "set KEY INT"},
     {"set-string", 2, "set-string KEY TEXT"},
     {"delete", 1, "delete KEY"},
+    {"backup", 1, "backup FILE"},
 };
 
 int usageError(std::ostream& err, std::string_view problem) {
@@ -107,6 +109,12 @@ int runStoreCommand(const std::vector<std::string>& args, const std::filesystem:
     if (verb->name == "list") {
         printAll(out, store->entries());
         return 0;
+    }
+    if (verb->name == "backup") {
+        std::string error;
+        if (store->backup(args[1], error)) return 0;
+        err << "store: backup: " << error << "\n";
+        return 4;
     }
     const std::string& key = args[1];
     if (verb->name == "get") {

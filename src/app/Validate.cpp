@@ -5,6 +5,7 @@
 
 #include "app/ContentSetup.h"
 #include "app/ExitCodes.h"
+#include "app/GameContent.h"
 
 namespace app {
 
@@ -12,11 +13,11 @@ int runValidate(const LaunchOptions& options, const std::filesystem::path& execu
     auto content = makeContentSetup(executable, options.contentDir);
     if (!content) {
         std::cerr << "cubetrail: no content folder found (use --content DIR)\n";
-        return kExitContent;
+        return kExitInvalid;
     }
-    auto errors = content->loader->validateAll();
+    auto errors = checkGameContent(*content);
     for (const auto& e : errors) out << e.what() << "\n";
-    if (!errors.empty()) return 1;
+    if (!errors.empty()) return kExitInvalid;
     out << "content OK: " << content->loader->sceneNames().size() << " scenes in " << content->root.string() << "\n";
     return kExitOk;
 }

@@ -195,4 +195,90 @@ TEST_F(CliTest, AnInstalledCopyStartedByNameFindsItsOwnContent) {
     EXPECT_EQ(play.exitCode, 0) << play.output;
 }
 
+// Content that would stop the game: `validate` lists it (exit 1) and the game names the same
+// problem and exits 3, never aborting.
+struct BrokenContentCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // relative path -> text ("" removes it)
+    std::string messageHas;
+    bool gameStops = true;  // false: the game runs on (it says so in its log)
+};
+
+void PrintTo(const BrokenContentCase& c, std::ostream* out) { *out << c.name; }
+
+class BrokenContentTest : public CliTest, public ::testing::WithParamInterface<BrokenContentCase> {
+protected:
+    // A small complete content folder: one scene, game.json naming it, the real font.
+    void makeContent() {
+        content = dir / "content";
+        fs::create_directories(content / "scenes");
+        fs::create_directories(content / "fonts");
+        fs::copy_file(fs::path(CUBETRAIL_TEST_SCENES) / "timer/scenes/Timer.json", content / "scenes/Timer.json");
+        fs::copy_file(fs::path(CUBETRAIL_SOURCE_CONTENT) / "fonts/DejaVuSans.ttf", content / "fonts/DejaVuSans.ttf");
+        std::ofstream(content / "game.json") << R"({"firstScene": "Timer"})";
+        for (const auto& [path, text] : GetParam().files) {
+            if (text.empty()) {
+                fs::remove(content / path);
+            } else {
+                fs::create_directories((content / path).parent_path());
+                std::ofstream(content / path) << text;
+            }
+        }
+    }
+    fs::path content;
+};
+
+TEST_P(BrokenContentTest, ValidateListsItAndTheGameNamesIt) {
+    makeContent();
+    ProcessResult validate = cubetrail("validate --content " + content.string());
+    EXPECT_EQ(validate.exitCode, 1) << validate.output;
+    EXPECT_NE(validate.output.find(GetParam().messageHas), std::string::npos) << validate.output;
+
+    ProcessResult play = cubetrail("--headless --frames 2 --content " + content.string() + dataDir());
+    EXPECT_EQ(play.exitCode, GetParam().gameStops ? 3 : 0) << play.output;
+    EXPECT_NE(play.output.find(GetParam().messageHas), std::string::npos) << play.output;
+}
+
+const BrokenContentCase kBrokenContent[] = {
+    {"GarbageGameJson", {{"game.json", "garbage"}}, "game.json: not valid JSON"},
+    {"GameJsonNotAnObject", {{"game.json", "[1]"}}, "game.json: expected an object"},
+    {"FirstSceneNamesNoScene", {{"game.json", R"({"firstScene": "Nope"})"}}, "no scene named \"Nope\""},
+    {"FontIsNotAFont", {{"fonts/DejaVuSans.ttf", "not a font"}}, "fonts/DejaVuSans.ttf: "},
+    {"NumberPastDouble",
+     {{"scenes/Timer.json", R"({"name":"Timer","objects":[{"name":"A","position":[1e309,0,0]}]})"}},
+     "scenes/Timer.json: object \"objects[0].position[0]\": not valid JSON"},
+    {"MissingFont", {{"fonts/DejaVuSans.ttf", ""}}, "fonts/DejaVuSans.ttf", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenContentTest, ::testing::ValuesIn(kBrokenContent),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(CliTest, ValidateRefusesFoldersWithoutScenes) {
+    fs::create_directories(dir / "empty");
+    for (const fs::path& folder : {dir / "empty", dir / "missing"}) {
+        ProcessResult run = cubetrail("validate --content " + folder.string());
+        EXPECT_EQ(run.exitCode, 1) << folder << run.output;
+        EXPECT_EQ(run.output.find("content OK"), std::string::npos) << run.output;
+    }
+    EXPECT_NE(cubetrail("validate --content " + (dir / "empty").string()).output.find("holds no scenes"),
+              std::string::npos);
+}
+
+TEST_F(CliTest, OutputThatCannotBeWrittenIsAnErrorOfItsOwn) {
+    const std::string run = "--headless --content " + std::string(CUBETRAIL_TEST_SCENES) + "/timer --scene Timer --frames 40" + dataDir();
+    for (const char* flag : {"--trace", "--log"}) {
+        ProcessResult result = cubetrail(run + " " + flag + " /dev/full");
+        EXPECT_EQ(result.exitCode, 6) << flag << result.output;
+        EXPECT_NE(result.output.find(std::string(flag) + ": could not write all of /dev/full"), std::string::npos)
+            << result.output;
+    }
+}
+
+TEST_F(CliTest, InputThatIsAFolderIsABadCommandLine) {
+    ProcessResult result = cubetrail("--headless --content " + std::string(CUBETRAIL_TEST_SCENES) +
+                                     "/timer --scene Timer --frames 2 --input " + dir.string() + dataDir());
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_NE(result.output.find("--input: " + dir.string() + ": is a folder"), std::string::npos) << result.output;
+}
+
 }  // namespace

@@ -66,6 +66,8 @@ TEST(CommandLineTest, BadArgumentsNameTheFlag) {
         {{"--now", "2026-02-30T00:00:00"}, "--now"},
         {{"--size", "720"}, "--size"},
         {{"--size", "0x10"}, "--size"},
+        {{"--size", "16384x16384"}, "at most 8192"},
+        {{"--size", "8193x100"}, "--size"},
         {{"--screenshot", "five:a.png"}, "--screenshot"},
         {{"--screenshot", "5:"}, "--screenshot"},
         {{"--bogus"}, "--bogus"},

@@ -1,7 +1,26 @@
 // ComponentRegistry: lookups by name and by type.
 #include "engine/content/ComponentRegistry.h"
 
+#include <sstream>
+
 namespace eng {
+
+FieldDeclaration& FieldDeclaration::between(double lowest, double highest) {
+    FieldInfo& info = fields_[index_];
+    info.read = [inner = std::move(info.read), lowest, highest](const nlohmann::json& value, Component& component,
+                                                                 LoadContext& context) {
+        if (value.is_number()) {
+            const double number = value.get<double>();
+            if (!(number >= lowest && number <= highest)) {
+                std::ostringstream message;
+                message << "must be from " << lowest << " to " << highest << ", got " << value.dump();
+                throw FieldError(message.str());
+            }
+        }
+        inner(value, component, context);
+    };
+    return *this;
+}
 
 ComponentType& ComponentRegistry::insert(ComponentType type) {
     if (byName_.count(type.name)) throw std::logic_error("component type \"" + type.name + "\" registered twice");

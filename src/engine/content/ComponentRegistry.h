@@ -49,6 +49,9 @@ public:
         fields_[index_].required = true;
         return *this;
     }
+    // A number outside [lowest, highest] is a content error, so a typo like 2e9 particles is
+    // refused at load instead of being allocated.
+    FieldDeclaration& between(double lowest, double highest);
 
 private:
     std::vector<FieldInfo>& fields_;

@@ -126,6 +126,10 @@ std::vector<ContentError> ContentLoader::validateAll() const {
             if (seen.insert(e.what()).second) all.push_back(std::move(e));
     };
 
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(root_ / "scenes", ec))
+        if (entry.path().extension() == ".json" && !entry.is_regular_file(ec))
+            all.emplace_back(assets_.displayPath(entry.path()), "is not a file (a scene file is NAME.json)");
     for (const auto& name : sceneNames()) {
         Engine scratch;
         Scene scene(scratch, name);
@@ -133,7 +137,6 @@ std::vector<ContentError> ContentLoader::validateAll() const {
     }
 
     std::vector<fs::path> templates;
-    std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root_ / "Resources", ec); !ec && it != fs::end(it);
          it.increment(ec))
         if (it->is_regular_file(ec) && it->path().extension() == ".json") templates.push_back(it->path());

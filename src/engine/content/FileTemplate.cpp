@@ -39,6 +39,8 @@ std::shared_ptr<FileTemplate> FileTemplate::parse(const std::filesystem::path& f
         usable = false;
     } else {
         name = nameIt->get<std::string>();
+        // As for scenes: the name is how instances find it, so it must be the file's.
+        if (name != file.stem().string()) errors.emplace_back(shown, "name \"" + name + "\" differs from the file name");
     }
     auto rootIt = doc.find("root");
     if (rootIt == doc.end()) {

@@ -41,6 +41,13 @@ void ObjectBuilder::error(const std::string& object, const std::string& field, c
     context_.addError(ContentError(context_.file(), object, field, {}, message));
 }
 
+void ObjectBuilder::checkRoom(const std::string& path) const {
+    if (scene_.objects().size() < kMaxSceneObjects) return;
+    throw ContentError(context_.file(), path, {}, {},
+                       "the scene would hold more than " + std::to_string(kMaxSceneObjects) +
+                           " objects (templates instantiated within templates?)");
+}
+
 SceneObject* ObjectBuilder::build(const json& entry, SceneObject* parent, const std::string& parentPath,
                                   std::size_t index) {
     if (!entry.is_object()) {
@@ -66,6 +73,7 @@ SceneObject* ObjectBuilder::build(const json& entry, SceneObject* parent, const 
     for (const auto& item : entry.items())
         if (!isObjectKey(item.key())) error(path, {}, "unknown key \"" + item.key() + "\"");
 
+    checkRoom(path);
     SceneObject* object = scene_.createObject(name, parent);
     readCommonKeys(entry, *object, path);
 
@@ -162,8 +170,12 @@ void ObjectBuilder::fillFields(LoadContext& context, const ComponentType& type, 
         } catch (const FieldError& e) {
             context.addError(e.what());
         } catch (const ContentError& e) {
-            // A bad asset file: its own file and object say more than this field would.
-            context.addError(e);
+            // A bad asset file: its own file and object say more than this field would. A bad
+            // or missing path has no file of its own, so the field that names it is the place.
+            if (e.file().empty())
+                context.addError(e.message());
+            else
+                context.addError(e);
         } catch (const std::exception& e) {
             context.addError(e.what());
         }
@@ -197,7 +209,10 @@ SceneObject* ObjectBuilder::buildInstance(const json& entry, SceneObject* parent
     try {
         found = context_.assets().find<ObjectTemplate>(templatePath);
     } catch (const ContentError& e) {
-        context_.addError(e);
+        if (e.file().empty())
+            error(label, "template", e.message());
+        else
+            context_.addError(e);
         return nullptr;
     }
     if (!found) {

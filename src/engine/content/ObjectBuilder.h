@@ -25,6 +25,10 @@ class SceneObject;
 class Component;
 struct ComponentType;
 
+// A scene (with every template it instantiates) holds at most this many objects once loaded;
+// a template that instantiates templates can otherwise fan out to millions.
+inline constexpr std::size_t kMaxSceneObjects = 20000;
+
 class ObjectBuilder {
 public:
     ObjectBuilder(Scene& scene, LoadContext& context) : scene_(scene), context_(context) {}
@@ -49,6 +53,8 @@ private:
     // Name, tag, activity and placement keys shared by plain objects and template instances.
     void readCommonKeys(const nlohmann::json& entry, SceneObject& object, const std::string& path);
     void error(const std::string& object, const std::string& field, const std::string& message);
+    // Throws a ContentError (ending the build) once the scene is full.
+    void checkRoom(const std::string& path) const;
 
     Scene& scene_;
     LoadContext& context_;

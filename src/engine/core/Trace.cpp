@@ -33,6 +33,7 @@ void Trace::event(std::string_view ev, const nlohmann::json& fields) {
 void Trace::write(const nlohmann::ordered_json& line) {
     *out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out_->flush();
+    if (!*out_) failed_ = true;
 }
 
 }  // namespace eng

@@ -19,6 +19,8 @@ public:
     // Opens `file` for writing; false (and the trace stays off) when it cannot be created.
     bool open(const std::string& file);
     bool enabled() const { return out_ != nullptr; }
+    // True once a line could not be written (a full disk, /dev/full): the trace is incomplete.
+    bool failed() const { return failed_; }
     void setFrame(long long frame) { frame_ = frame; }
 
     // Writes {"frame":F,"ev":EV, ...fields}. Each line is flushed so a killed process keeps it.
@@ -33,6 +35,7 @@ private:
 
     std::unique_ptr<std::ofstream> out_;
     long long frame_ = 0;
+    bool failed_ = false;
     std::string holdUntil_;
     std::vector<nlohmann::ordered_json> held_;
 };

@@ -1,6 +1,7 @@
 // InputScript: the reader and the feed into the pointer.
 #include "engine/input/InputScript.h"
 
+#include <filesystem>
 #include <fstream>
 #include <cctype>
 #include <sstream>
@@ -69,9 +70,13 @@ InputScript InputScript::parse(std::istream& in, const std::string& sourceName) 
 }
 
 InputScript InputScript::load(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw InputScriptError(path + ": is a folder, not a script");
     std::ifstream in(path);
     if (!in) throw InputScriptError(path + ": cannot be read");
-    return parse(in, path);
+    InputScript script = parse(in, path);
+    if (in.bad()) throw InputScriptError(path + ": cannot be read to the end");
+    return script;
 }
 
 const std::vector<InputScript::Event>& InputScript::eventsAt(long long frame) const {

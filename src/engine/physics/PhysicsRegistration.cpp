@@ -45,8 +45,8 @@ void declareJointFields(FieldTable<T>& f) {
 
 // "constraints": a number of bits, one name, or a list of names ("FreezePositionX", ...).
 void readConstraints(const nlohmann::json& value, Rigidbody& body, LoadContext& /*context*/) {
-    constexpr const char* kind = "constraint bits, name or list of names";
-    auto bitsOf = [kind](const nlohmann::json& name) {
+    static constexpr const char* kind = "constraint bits, name or list of names";
+    auto bitsOf = [](const nlohmann::json& name) {
         if (!name.is_string()) throwExpected(kind, name);
         int bits = rigidbodyConstraintBits(name.get<std::string>());
         if (bits < 0) throw FieldError("unknown constraint \"" + name.get<std::string>() + "\"");

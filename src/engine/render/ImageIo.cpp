@@ -43,13 +43,28 @@ bool writePng(const Image& image, const std::filesystem::path& path, std::string
     return true;
 }
 
+namespace {
+
+// stb_image's reasons are terse codes ("outofdata"); say what they mean for the common ones.
+std::string decodeFailure(const char* reason) {
+    const std::string code = reason != nullptr ? reason : "unknown";
+    if (code == "outofdata" || code == "no IDAT" || code == "not enough pixels")
+        return "the image data ends too soon (is the file cut short?)";
+    if (code == "bad zlib header" || code == "bad huffman code" || code == "bad codelengths" ||
+        code == "bad dist" || code == "bad png sig" || code == "bad IHDR len")
+        return "the image data is damaged (" + code + ")";
+    return "cannot be decoded (" + code + ")";
+}
+
+}  // namespace
+
 Image decodeImage(const std::vector<std::uint8_t>& bytes, const std::string& source, bool keepGrey) {
     int w = 0, h = 0, n = 0;
     if (bytes.empty() || !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))
         throw std::runtime_error(source + ": not a readable image");
     int want = keepGrey && n == 1 ? 1 : 4;
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, want);
-    if (!data) throw std::runtime_error(source + ": " + stbi_failure_reason());
+    if (!data) throw std::runtime_error(source + ": " + decodeFailure(stbi_failure_reason()));
     Image image;
     image.width = w;
     image.height = h;

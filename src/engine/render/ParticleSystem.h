@@ -31,6 +31,10 @@ public:
 
     enum class StopAction { None, Destroy };
 
+    // Content may ask for at most this many particles in a burst, alive at once, or per second:
+    // far above any effect's need, far below what would exhaust memory.
+    static constexpr int kMaxParticleCount = 10000;
+
     struct Particle {
         glm::vec3 position{0.0f};
         glm::vec3 velocity{0.0f};

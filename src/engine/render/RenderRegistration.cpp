@@ -118,14 +118,14 @@ void ParticleSystem::declareFields(FieldTable<ParticleSystem>& f) {
     f.add("startSpeed", &ParticleSystem::startSpeed);
     f.add("startSize", &ParticleSystem::startSize);
     f.add("startColor", &ParticleSystem::startColor);
-    f.add("rateOverTime", &ParticleSystem::rateOverTime);
-    f.add("burstCount", &ParticleSystem::burstCount);
+    f.add("rateOverTime", &ParticleSystem::rateOverTime).between(0, kMaxParticleCount);
+    f.add("burstCount", &ParticleSystem::burstCount).between(0, kMaxParticleCount);
     f.add("gravity", &ParticleSystem::gravity);
     f.add("shapeAngle", &ParticleSystem::shapeAngle);
     f.add("endSizeScale", &ParticleSystem::endSizeScale);
     f.add("colorOverLifetimeEnabled", &ParticleSystem::colorOverLifetimeEnabled);
     f.add("colorOverLifetime", &ParticleSystem::colorOverLifetime);
-    f.add("maxParticles", &ParticleSystem::maxParticles);
+    f.add("maxParticles", &ParticleSystem::maxParticles).between(0, kMaxParticleCount);
     f.add("stopAction", "stop action", [](const nlohmann::json& v, ParticleSystem& p, LoadContext&) {
         choice<StopAction>({{"none", StopAction::None}, {"destroy", StopAction::Destroy}})(v, p.stopAction);
     });

@@ -6,9 +6,14 @@
 // log; the engine calls checkpoint() at scene loads and quit.
 #include "engine/store/Store.h"
 
+#include "engine/store/StoreFiles.h"
+
 #include <sqlite3.h>
 
-#include <ctime>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -16,6 +21,7 @@
 namespace eng {
 
 namespace fs = std::filesystem;
+using storefiles::quoted;
 
 namespace {
 
@@ -78,22 +84,25 @@ std::optional<std::int32_t> columnInt32(sqlite3_stmt* statement, int column) {
 }
 
 // Reads the value columns (int, text) starting at `firstColumn`. Rows written by this code
-// always decode; anything else put there by hand reads as unusable.
+// always decode; anything else put there by another tool (both columns set, neither, a number
+// past 32 bits, a blob) reads as unusable.
 std::optional<StoreValue> columnValue(sqlite3_stmt* statement, int firstColumn) {
-    if (sqlite3_column_type(statement, firstColumn) != SQLITE_NULL) {
+    const int intType = sqlite3_column_type(statement, firstColumn);
+    const int textType = sqlite3_column_type(statement, firstColumn + 1);
+    if (intType != SQLITE_NULL && textType == SQLITE_NULL) {
         if (auto number = columnInt32(statement, firstColumn)) return StoreValue{*number};
         return std::nullopt;
     }
-    if (sqlite3_column_type(statement, firstColumn + 1) == SQLITE_TEXT) {
-        return StoreValue{columnText(statement, firstColumn + 1)};
-    }
+    if (intType == SQLITE_NULL && textType == SQLITE_TEXT) return StoreValue{columnText(statement, firstColumn + 1)};
     return std::nullopt;
 }
 
-bool isBusy(int code) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
+// The rows columnValue refuses, in SQL.
+constexpr const char* kUnusableRows =
+    "SELECT key FROM entries WHERE NOT ("
+    "(int_value IS NOT NULL AND text_value IS NULL AND typeof(int_value) = 'integer' "
+    "AND int_value BETWEEN -2147483648 AND 2147483647) "
+    "OR (int_value IS NULL AND typeof(text_value) = 'text')) ORDER BY key";
 
 // SQLite's integrity messages span lines; the report must stay one line and short.
 std::string oneLine(std::string text) {
@@ -105,61 +114,10 @@ std::string oneLine(std::string text) {
     return text;
 }
 
-// Appended piecewise: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.
-std::string quoted(const fs::path& path) {
-    std::string text(1, '"');
-    text.append(path.string()).push_back('"');
-    return text;
-}
-
-bool pathExists(const fs::path& path) {
-    std::error_code ec;
-    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
-}
-
-fs::path withSuffix(const fs::path& path, std::string_view suffix) {
-    fs::path result = path;
-    result += std::string(suffix);
-    return result;
-}
-
-// "<file>.corrupt-YYYYMMDD-HHMMSS", with a counter if that name (or its log files) is taken.
-fs::path asideName(const fs::path& file) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32] = {};
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const fs::path base = withSuffix(file, std::string(".corrupt-") + stamp);
-    fs::path candidate = base;
-    for (int n = 1; pathExists(candidate) || pathExists(withSuffix(candidate, "-wal")) ||
-                    pathExists(withSuffix(candidate, "-shm"));
-         ++n) {
-        candidate = withSuffix(withSuffix(base, "-"), std::to_string(n));
-    }
-    return candidate;
-}
-
-// Moves the database and its log files aside together, so the aside copy still opens with
-// whatever the log held. Never deletes anything.
-bool moveAside(const fs::path& file, const fs::path& aside, std::string& error) {
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) {
-        error = ec.message();
-        return false;
-    }
-    for (std::string_view suffix : {"-wal", "-shm"}) {
-        const fs::path companion = withSuffix(file, suffix);
-        if (!pathExists(companion)) continue;
-        fs::rename(companion, withSuffix(aside, suffix), ec);
-        if (ec) {
-            // A stale log left behind would be replayed into the fresh store; refuse instead.
-            error = "could not move " + quoted(companion) + ": " + ec.message();
-            return false;
-        }
-    }
-    return true;
+// quick_check also reports rows that break a CHECK or NOT NULL constraint. Those are single
+// rows another tool wrote; the reads skip them, so they do not make the file unreadable.
+bool isRowProblem(std::string_view line) {
+    return line.rfind("CHECK constraint failed", 0) == 0 || line.rfind("NULL value in", 0) == 0;
 }
 
 void tell(const Store::Reporter& report, const std::string& line) {
@@ -182,12 +140,30 @@ struct Store::Impl {
     Statement selectAll;
 
     struct Failure {
+        enum class Kind {
+            kUnreadable,  // not a database (or not ours): moved aside, a fresh store starts
+            kUnusable,    // a database that cannot be used here: left as it is
+            kBusy,        // locked by another process: left as it is
+        };
+        Kind kind = Kind::kUnusable;
         std::string reason;
-        bool busy = false;
     };
 
-    // Opens and checks the database; on failure says why and whether it was only locked.
+    // Opens and checks the database; on failure says why and what kind of failure it was.
     static std::unique_ptr<Impl> connect(const fs::path& file, Failure& failure);
+
+    static Failure::Kind kindOf(int code) {
+        switch (code & 0xff) {
+            case SQLITE_NOTADB:
+            case SQLITE_CORRUPT:
+                return Failure::Kind::kUnreadable;
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED:
+                return Failure::Kind::kBusy;
+            default:
+                return Failure::Kind::kUnusable;
+        }
+    }
 
     bool prepare(Statement& statement, const char* sql) {
         sqlite3_stmt* raw = nullptr;
@@ -216,22 +192,69 @@ struct Store::Impl {
                          sqlite3_errmsg(db.get()) + ")");
         return false;
     }
+
+    // Runs `sql` and hands each row's first column to `row`; returns the SQLite result code.
+    int eachRow(const char* sql, const std::function<void(std::string)>& row) {
+        sqlite3_stmt* rawStatement = nullptr;
+        int rc = sqlite3_prepare_v2(db.get(), sql, -1, &rawStatement, nullptr);
+        Statement statement(rawStatement);
+        if (rc != SQLITE_OK) return rc;
+        while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) row(columnText(statement.get(), 0));
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    // Rewrites the schema version with the value it has: a write that changes nothing but
+    // proves the file, its log and its shared-memory index can be written.
+    int rewriteUserVersion() {
+        std::string version = "0";
+        if (int rc = eachRow("PRAGMA user_version", [&](std::string v) { version = std::move(v); }); rc != SQLITE_OK)
+            return rc;
+        return sqlite3_exec(db.get(), ("PRAGMA user_version=" + version).c_str(), nullptr, nullptr, nullptr);
+    }
+
+    // Tells the reporter about rows the reads skip (written by some other tool).
+    void reportUnusableRows() {
+        constexpr std::size_t kKeysShown = 5;
+        std::vector<std::string> keys;
+        eachRow(kUnusableRows, [&keys](std::string key) { keys.push_back(std::move(key)); });
+        if (keys.empty()) return;
+        std::string line = "store: " + quoted(file) + ": skipped " + std::to_string(keys.size()) +
+                           (keys.size() == 1 ? " entry" : " entries") + " with no usable value (";
+        for (std::size_t i = 0; i < std::min(keys.size(), kKeysShown); ++i)
+            line += (i > 0 ? ", \"" : "\"") + oneLine(keys[i]) + "\"";
+        if (keys.size() > kKeysShown) line += ", ...";
+        tell(report, line + "); the rest is kept");
+    }
+
+    // Folds the log into the database without waiting for anyone. A fully folded log is
+    // restarted by the next write, which then pays a sync of the log's new header; a no-op write
+    // here takes that sync off the next real write (and, with journal_size_limit=0, cuts the
+    // log file down to that one write).
+    void foldLog(bool restartNow) {
+        int logFrames = 0;
+        int foldedFrames = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                                 &foldedFrames);
+        if (restartNow && rc == SQLITE_OK && logFrames > 0 && foldedFrames == logFrames) rewriteUserVersion();
+    }
 };
 
 std::unique_ptr<Store::Impl> Store::Impl::connect(const fs::path& file, Failure& failure) {
     auto impl = std::make_unique<Impl>();
     impl->file = file;
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) {
+        failure = {Failure::Kind::kUnreadable, "it is a folder"};
+        return nullptr;
+    }
     sqlite3* raw = nullptr;
     // One thread uses a Store, so SQLite's own mutexes would only cost time.
     int rc = sqlite3_open_v2(file.c_str(), &raw,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     impl->db.reset(raw);
     sqlite3* db = impl->db.get();
-    // The message is taken before the failed statement is finalized, which may clear it.
-    std::string lastError;
     auto fail = [&](int code) -> std::unique_ptr<Impl> {
-        failure.reason = !lastError.empty() ? lastError : db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-        failure.busy = isBusy(code);
+        failure = {kindOf(code), db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
         return nullptr;
     };
     if (rc != SQLITE_OK) return fail(rc);
@@ -241,67 +264,52 @@ std::unique_ptr<Store::Impl> Store::Impl::connect(const fs::path& file, Failure&
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (sqlite3_db_readonly(db, "main") == 1) {
-        failure.reason = "the file is read-only";
+        failure = {Failure::Kind::kUnusable, "the file is read-only"};
         return nullptr;
     }
-
-    // Runs one statement and returns the text of its first row's first column.
-    auto queryText = [&](const char* sql, std::string& result) -> int {
-        sqlite3_stmt* rawStatement = nullptr;
-        const int prepared = sqlite3_prepare_v2(db, sql, -1, &rawStatement, nullptr);
-        Statement statement(rawStatement);
-        if (prepared != SQLITE_OK) {
-            lastError = sqlite3_errmsg(db);
-            return prepared;
-        }
-        const int code = sqlite3_step(statement.get());
-        if (code == SQLITE_ROW) {
-            result = columnText(statement.get(), 0);
-            return SQLITE_OK;
-        }
-        if (code == SQLITE_DONE) return SQLITE_OK;
-        lastError = sqlite3_errmsg(db);
-        return code;
-    };
 
     // Everything up to the switch to WAL only reads, so a file found unusable is moved aside
     // exactly as it was found.
-    std::string check;
-    if (rc = queryText("PRAGMA quick_check", check); rc != SQLITE_OK) return fail(rc);
-    if (check != "ok") {
-        failure.reason = "integrity check failed: " + oneLine(check);
+    std::string damage;
+    rc = impl->eachRow("PRAGMA quick_check", [&damage](std::string line) {
+        if (line != "ok" && !isRowProblem(line)) damage += (damage.empty() ? "" : " ") + line;
+    });
+    if (rc != SQLITE_OK) return fail(rc);
+    if (!damage.empty()) {
+        failure = {Failure::Kind::kUnreadable, "integrity check failed: " + oneLine(damage)};
         return nullptr;
     }
-    std::string tables;
-    if (rc = queryText("SELECT count(*) FROM sqlite_schema WHERE name = 'entries'", tables); rc != SQLITE_OK) {
-        return fail(rc);
-    }
-    const bool hasTable = tables != "0";
+    bool hasTable = false;
+    rc = impl->eachRow("SELECT name FROM sqlite_schema WHERE name = 'entries'",
+                       [&hasTable](std::string) { hasTable = true; });
+    if (rc != SQLITE_OK) return fail(rc);
     // A table of the right name but the wrong shape shows up here: the statements will not
-    // compile against it.
+    // compile against it. Such a file is some other program's database, not a store.
     if (hasTable && !impl->prepareAll()) {
-        failure.reason = std::string("unusable table layout: ") + sqlite3_errmsg(db);
+        failure = {Failure::Kind::kUnreadable, std::string("unusable table layout: ") + sqlite3_errmsg(db)};
         return nullptr;
     }
 
     std::string mode;
-    if (rc = queryText("PRAGMA journal_mode=WAL", mode); rc != SQLITE_OK) return fail(rc);
+    rc = impl->eachRow("PRAGMA journal_mode=WAL", [&mode](std::string m) { mode = std::move(m); });
+    if (rc != SQLITE_OK) return fail(rc);
     if (mode != "wal") {
-        failure.reason = "could not switch to write-ahead logging (journal mode is \"" + mode + "\")";
+        failure = {Failure::Kind::kUnusable, "could not switch to write-ahead logging (journal mode is \"" + mode + "\")"};
         return nullptr;
     }
-    if (rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;", nullptr, nullptr,
-                          nullptr);
-        rc != SQLITE_OK) {
-        return fail(rc);
+    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit=0;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    // Found now rather than at the first write of a run that would then save nothing.
+    rc = hasTable ? impl->rewriteUserVersion() : sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        failure = {kindOf(rc) == Failure::Kind::kBusy ? Failure::Kind::kBusy : Failure::Kind::kUnusable,
+                   std::string("cannot be written: ") + sqlite3_errmsg(db)};
+        return nullptr;
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    if (!hasTable) {
-        if (rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr); rc != SQLITE_OK) return fail(rc);
-        if (!impl->prepareAll()) {
-            failure.reason = std::string("could not prepare statements: ") + sqlite3_errmsg(db);
-            return nullptr;
-        }
+    if (!hasTable && !impl->prepareAll()) {
+        failure = {Failure::Kind::kUnusable, std::string("could not prepare statements: ") + sqlite3_errmsg(db)};
+        return nullptr;
     }
     return impl;
 }
@@ -318,20 +326,26 @@ std::unique_ptr<Store> Store::open(const fs::path& file, const Reporter& report)
     }
 
     Impl::Failure failure;
+    using Kind = Impl::Failure::Kind;
     std::unique_ptr<Impl> impl = Impl::connect(file, failure);
     if (!impl) {
-        if (failure.busy) {
+        if (failure.kind == Kind::kBusy) {
             // Locked is not broken: moving a live database aside would lose the other side's work.
             tell(report, "store: " + quoted(file) + " is busy in another process (" + failure.reason + ")");
             return nullptr;
         }
-        if (!pathExists(file)) {
+        if (!storefiles::pathExists(file)) {
             tell(report, "store: could not create " + quoted(file) + " (" + failure.reason + ")");
             return nullptr;
         }
-        const fs::path aside = asideName(file);
+        if (failure.kind == Kind::kUnusable) {
+            // It may well hold the player's progress: only a file that is not a store at all is moved aside.
+            tell(report, "store: " + quoted(file) + " cannot be used (" + failure.reason + "); it was left as it is");
+            return nullptr;
+        }
+        const fs::path aside = storefiles::asideName(file);
         std::string moveError;
-        if (!moveAside(file, aside, moveError)) {
+        if (!storefiles::moveAside(file, aside, moveError)) {
             tell(report, "store: " + quoted(file) + " could not be read (" + failure.reason +
                              ") and could not be moved aside (" + moveError + ")");
             return nullptr;
@@ -347,28 +361,24 @@ std::unique_ptr<Store> Store::open(const fs::path& file, const Reporter& report)
                          quoted(aside) + " and started a fresh store");
     }
     impl->report = report;
+    impl->reportUnusableRows();
     return std::unique_ptr<Store>(new Store(std::move(impl)));
 }
 
 Store::Store(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-Store::~Store() { checkpoint(); }
+Store::~Store() { impl_->foldLog(false); }
 
 std::int32_t Store::getInt(std::string_view key, std::int32_t defaultValue) const {
-    StatementUse use(impl_->selectValue);
-    bindText(use.get(), 1, key);
-    if (sqlite3_step(use.get()) != SQLITE_ROW) return defaultValue;
-    return columnInt32(use.get(), 0).value_or(defaultValue);
+    const std::optional<StoreValue> value = get(key);
+    const auto* number = value ? std::get_if<std::int32_t>(&*value) : nullptr;
+    return number != nullptr ? *number : defaultValue;
 }
 
 std::string Store::getString(std::string_view key, std::string_view defaultValue) const {
-    StatementUse use(impl_->selectValue);
-    bindText(use.get(), 1, key);
-    if (sqlite3_step(use.get()) != SQLITE_ROW || sqlite3_column_type(use.get(), 0) != SQLITE_NULL ||
-        sqlite3_column_type(use.get(), 1) != SQLITE_TEXT) {
-        return std::string(defaultValue);
-    }
-    return columnText(use.get(), 1);
+    std::optional<StoreValue> value = get(key);
+    auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
+    return text != nullptr ? std::move(*text) : std::string(defaultValue);
 }
 
 bool Store::hasKey(std::string_view key) const {
@@ -423,9 +433,39 @@ std::vector<StoreEntry> Store::entries() const {
     return result;
 }
 
-void Store::checkpoint() {
-    // Busy means another connection is reading; the log is simply folded next time.
-    sqlite3_wal_checkpoint_v2(impl_->db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+void Store::checkpoint() { impl_->foldLog(true); }
+
+bool Store::backup(const fs::path& target, std::string& error) const {
+    std::error_code ec;
+    if (fs::is_directory(target, ec)) {
+        error = quoted(target) + " is a folder";
+        return false;
+    }
+    // Written beside the target and renamed over it, so a failed copy never leaves half a file.
+    const fs::path partial = storefiles::withSuffix(target, ".partial-" + std::to_string(getpid()));
+    auto failWith = [&](std::string why) {
+        error = std::move(why);
+        fs::remove(partial, ec);
+        return false;
+    };
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(partial.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DbHandle copy(raw);
+    if (rc != SQLITE_OK) return failWith("cannot create " + quoted(partial) + " (" + sqlite3_errstr(rc) + ")");
+    sqlite3_busy_timeout(copy.get(), kBusyTimeoutMs);
+    // One step copies every page from one read of the store: a consistent copy, log included.
+    sqlite3_backup* run = sqlite3_backup_init(copy.get(), "main", impl_->db.get(), "main");
+    if (run == nullptr) return failWith(sqlite3_errmsg(copy.get()));
+    const int stepped = sqlite3_backup_step(run, -1);
+    sqlite3_backup_finish(run);
+    if (stepped != SQLITE_DONE) return failWith(std::string("copy failed (") + sqlite3_errstr(stepped) + ")");
+    // A rollback journal leaves the copy as one self-contained file, with no log beside it.
+    if (sqlite3_exec(copy.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return failWith(sqlite3_errmsg(copy.get()));
+    copy.reset();
+    fs::rename(partial, target, ec);
+    if (ec) return failWith("cannot write " + quoted(target) + " (" + ec.message() + ")");
+    return true;
 }
 
 void Store::setWriteListener(WriteListener listener) { impl_->listener = std::move(listener); }

@@ -2,12 +2,15 @@
 //
 // Backed by one SQLite database in WAL mode. Every write is durable when it returns (a crash of
 // the process loses nothing that was written); checkpoints run only when asked (scene loads,
-// quit), so a write never pays for one. A database that cannot be read is moved aside and a
-// fresh one starts. Depends on: sqlite3 only (kept out of this header).
+// quit), so a write never pays for one. Depends on: sqlite3 only (kept out of this header).
 //
 // File format: one table, entries(key TEXT PRIMARY KEY, int_value INTEGER, text_value TEXT),
-// exactly one value column set per row. A file that cannot be used is renamed to
-// "<file>.corrupt-YYYYMMDD-HHMMSS" (its -wal/-shm files alongside), never deleted.
+// exactly one value column set per row. A file that is not a store at all (not a database, a
+// damaged one, another program's tables, a folder) is renamed to
+// "<file>.corrupt-YYYYMMDD-HHMMSS" (its -wal/-shm files alongside), never deleted, and a fresh
+// store starts. A store that can be read but not written (read-only file or folder, a -shm that
+// cannot be made) is left exactly as it is and does not open. A row some other tool wrote with
+// no usable value is skipped by every read and reported once at open.
 //
 // One Store is used from one thread. Another process (the `cubetrail store` command) may open
 // the same file at the same time; each read goes to the database, so its writes are seen.
@@ -39,9 +42,10 @@ public:
     // Called with a one-line message when the store had to recover (for the log).
     using Reporter = std::function<void(std::string_view line)>;
 
-    // Opens (or creates) the database file at `file`. A corrupt or unreadable file is renamed
-    // aside and a fresh store is created; `report` is told in one line. Returns nullptr only
-    // when even a fresh store cannot be created (the caller exits with code 4).
+    // Opens (or creates) the database file at `file`. A file that is not a store is renamed
+    // aside and a fresh store is created; `report` is told in one line. Returns nullptr, having
+    // told `report` why, when the store cannot be written or even a fresh store cannot be
+    // created (the caller exits with code 4).
     // `report` is kept and also told about a write that failed.
     static std::unique_ptr<Store> open(const std::filesystem::path& file, const Reporter& report);
     ~Store();
@@ -65,8 +69,14 @@ public:
     // Sorted by key (byte order). Entries with unusable values are left out.
     std::vector<StoreEntry> entries() const;
 
-    // Folds the write-ahead log into the database; call off the hot path (scene load, quit).
+    // Folds the write-ahead log into the database as far as readers allow, never waiting for
+    // them; call off the hot path (scene load, quit). The next write pays no extra sync for it.
     void checkpoint();
+
+    // Writes a consistent copy of the whole store, log included, to `target` as one
+    // self-contained database file (no -wal beside it), replacing `target`. False, with `error`
+    // set, when it cannot; `target` is then untouched.
+    bool backup(const std::filesystem::path& target, std::string& error) const;
 
     void setWriteListener(WriteListener listener);
     const std::filesystem::path& file() const;

@@ -95,7 +95,11 @@ void registerUiContent(ComponentRegistry& registry, Assets& assets) {
         try {
             return Font::fromFile(file.string());
         } catch (const std::runtime_error& e) {
-            throw ContentError(a.displayPath(file), e.what());
+            // The font's own message starts with the full path; the shown path replaces it.
+            std::string message = e.what();
+            if (const std::string prefix = file.string() + ": "; message.rfind(prefix, 0) == 0)
+                message.erase(0, prefix.size());
+            throw ContentError(a.displayPath(file), message);
         }
     });
     registry.add<Canvas>("Canvas");

@@ -37,7 +37,9 @@ std::string validText(const std::string& text) {
 
 nlohmann::json toJson(const EventProperties& properties) {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, value] : properties) {
+    // Not a structured binding: clang 14 cannot capture one in the lambda below.
+    for (const auto& property : properties) {
+        const auto& key = property.first;
         std::visit(
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
@@ -47,7 +49,7 @@ nlohmann::json toJson(const EventProperties& properties) {
                     out[validText(key)] = v;
                 }
             },
-            value);
+            property.second);
     }
     return out;
 }

@@ -5,6 +5,7 @@ namespace test {
 namespace {
 
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // Any creation set-up during validation would throw out of validateAll.
@@ -53,6 +54,30 @@ TEST_F(ValidateTest, CollectsEveryErrorOfEveryFile) {
     // The broken template is named once, though scene B uses it too.
     EXPECT_EQ(std::count(all.begin(), all.end(), std::string(expected[4])), 1);
     EXPECT_EQ(all.size(), std::size(expected) + 1);
+}
+
+TEST_F(ValidateTest, BadResourcePathsAreNamedAtTheirField) {
+    for (const char* path : {"../scenes/A", "", "/etc/passwd"}) {
+        SCOPED_TRACE(path);
+        writeScene("A", std::string(R"({"name":"P","components":[{"type":"Mover","fields":{"effect":")") + path +
+                            R"("}}]}, {"template":")" + path + R"(","name":"I"})");
+        auto all = messages();
+        ASSERT_EQ(all.size(), 2u) << ::testing::PrintToString(all);
+        EXPECT_THAT(all[0], ::testing::StartsWith(R"(content/scenes/A.json: object "P": field "effect" of Mover: )"));
+        EXPECT_THAT(all[1], ::testing::StartsWith(R"(content/scenes/A.json: object "I": field "template": )"));
+    }
+}
+
+TEST_F(ValidateTest, TemplateNamedOtherThanItsFileIsRefused) {
+    write("Resources/Prefabs/Fx.json", R"({"name":"Other","root":{"name":"Fx"}})");
+    EXPECT_THAT(messages(),
+                ElementsAre(R"(content/Resources/Prefabs/Fx.json: name "Other" differs from the file name)"));
+}
+
+TEST_F(ValidateTest, SceneFileThatIsAFolderIsAnError) {
+    writeScene("A", R"({"name":"P"})");
+    std::filesystem::create_directories(root_ / "scenes" / "B.json");
+    EXPECT_THAT(messages(), ElementsAre(R"(content/scenes/B.json: is not a file (a scene file is NAME.json))"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Reading input scripts: every verb, comments, and the errors a bad line gives.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "engine/input/InputScript.h"
@@ -69,6 +70,8 @@ TEST(InputScriptTest, ABadLineNamesTheFileAndLine) {
         }
     }
     EXPECT_THROW(InputScript::load("/nonexistent/run.input"), InputScriptError);
+    // A folder opens as a stream on Linux and reads as nothing: it must not pass as an empty script.
+    EXPECT_THROW(InputScript::load(std::filesystem::temp_directory_path().string()), InputScriptError);
 }
 
 // A scripted key reaches the keyboard, and the frame it was fed for sees it pressed once.

@@ -11,8 +11,11 @@
 #include "engine/content/ContentError.h"
 #include "engine/render/ImageIo.h"
 #include "engine/render/Material.h"
+#include "engine/content/LoadContext.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistration.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 namespace {
@@ -58,6 +61,38 @@ TEST_F(RenderRegistrationTest, ABadMaterialNamesItsFileAndField) {
         std::string what = e.what();
         EXPECT_NE(what.find("Broken.mat"), std::string::npos) << what;
         EXPECT_NE(what.find("field 'color'"), std::string::npos) << what;
+    }
+}
+
+// 2e9 particles would be allocated before a single frame; such counts are refused at load.
+TEST_F(RenderRegistrationTest, ParticleCountsAreBounded) {
+    const ComponentType* type = registry.find("ParticleSystem");
+    ASSERT_TRUE(type);
+    ParticleSystem particles;
+    LoadContext context(assets, registry, "effect.json");
+    for (const char* field : {"burstCount", "maxParticles", "rateOverTime"}) {
+        EXPECT_THROW(type->field(field)->read(nlohmann::json(2e9), particles, context), FieldError) << field;
+        EXPECT_THROW(type->field(field)->read(nlohmann::json(-1), particles, context), FieldError) << field;
+        EXPECT_NO_THROW(type->field(field)->read(nlohmann::json(64), particles, context)) << field;
+    }
+    EXPECT_EQ(particles.burstCount, 64);
+    EXPECT_EQ(particles.maxParticles, 64);
+}
+
+TEST_F(RenderRegistrationTest, ATruncatedImageSaysSo) {
+    Image big{64, 64, 4, std::vector<std::uint8_t>(64 * 64 * 4, 200)};
+    for (std::size_t i = 0; i < big.pixels.size(); ++i) big.pixels[i] = static_cast<std::uint8_t>(i * 7);
+    std::string error;
+    const auto file = root / "Resources/Graphics/cut.png";
+    ASSERT_TRUE(writePng(big, file, error)) << error;
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+    try {
+        assets.load<Texture>("Graphics/cut");
+        FAIL() << "accepted half an image";
+    } catch (const ContentError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("cut.png"), std::string::npos) << what;
+        EXPECT_NE(what.find("ends too soon"), std::string::npos) << what;
     }
 }
 

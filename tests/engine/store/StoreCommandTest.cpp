@@ -82,6 +82,7 @@ const CommandCase kCases[] = {
     {"SetWithoutValue", {"set", "Gem"}, 2, "", "set takes 2"},
     {"ListWithExtra", {"list", "x"}, 2, "", "list takes 0"},
     {"DeleteTwoKeys", {"delete", "a", "b"}, 2, "", "delete takes 1"},
+    {"BackupWithoutFile", {"backup"}, 2, "", "backup takes 1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Verbs, StoreCommandTest, ::testing::ValuesIn(kCases),
@@ -149,6 +150,52 @@ TEST(StoreCommandEdgeTest, RecoveryIsReportedOnErrAndTheCommandGoesOn) {
     EXPECT_EQ(app::runStoreCommand({"set", "Gem", "1"}, file, out, err), 0);
     EXPECT_THAT(err.str(), HasSubstr("started a fresh store"));
     EXPECT_EQ(eng::Store::open(file, nullptr)->getInt("Gem"), 1);
+}
+
+// The copy is one file: it opens on its own, holds what only the live log held, and leaves no
+// -wal beside it that would have to travel with it.
+TEST(StoreBackupTest, CopyIsOneSelfContainedFileWithEveryWrite) {
+    storetest::ScratchDir dir;
+    const auto file = dir.path() / "store.db";
+    const auto copy = dir.path() / "elsewhere" / "backup.db";
+    std::filesystem::create_directories(copy.parent_path());
+    auto live = eng::Store::open(file, nullptr);
+    live->setInt("Gem", 52);
+    live->setString("selectedSkin", "cube3");
+    ASSERT_GT(std::filesystem::file_size(file.string() + "-wal"), 0u);
+
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(app::runStoreCommand({"backup", copy.string()}, file, out, err), 0);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_FALSE(std::filesystem::exists(copy.string() + "-wal"));
+    EXPECT_EQ(std::filesystem::directory_iterator(copy.parent_path())->path(), copy);
+    live.reset();
+
+    // Moved on its own into a new data folder, it is the whole store.
+    const auto moved = dir.path() / "new" / "store.db";
+    std::filesystem::create_directories(moved.parent_path());
+    std::filesystem::copy_file(copy, moved);
+    auto restored = eng::Store::open(moved, [](std::string_view line) { ADD_FAILURE() << line; });
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->getInt("Gem"), 52);
+    EXPECT_EQ(restored->getString("selectedSkin"), "cube3");
+}
+
+TEST(StoreBackupTest, FailedBackupLeavesTheTargetAndNoPartialFile) {
+    storetest::ScratchDir dir;
+    const auto file = dir.path() / "store.db";
+    eng::Store::open(file, nullptr)->setInt("Gem", 1);
+    const auto folder = dir.path() / "folder";
+    std::filesystem::create_directories(folder / "inner");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(app::runStoreCommand({"backup", folder.string()}, file, out, err), 4);
+    EXPECT_THAT(err.str(), HasSubstr("is a folder"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "inner"));
+    EXPECT_EQ(app::runStoreCommand({"backup", (dir.path() / "no" / "such" / "b.db").string()}, file, out, err), 4);
+    for (const auto& item : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(item.path().filename().string().find("partial"), std::string::npos);
 }
 
 }  // namespace

@@ -49,7 +49,9 @@ TEST(CameraFollow, StartPlacementAndModeByCohort) {
 
 TEST(CameraFollow, TheFieldOfViewEasesToTheStackHeight) {
     const std::pair<int, float> cases[] = {{2, 60}, {3, 64}, {7, 72}};  // on top of the scene's three
-    for (auto [added, fov] : cases) {
+    // Not a structured binding: clang 14 cannot capture one in a lambda.
+    for (const auto& [addedCubes, fov] : cases) {
+        const int added = addedCubes;
         SCOPED_TRACE(added);
         PickupRun run(std::nullopt, 240);
         run.everyFrame([&](long long frame) {
