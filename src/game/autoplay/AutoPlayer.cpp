@@ -136,9 +136,12 @@ AutoPlayer::~AutoPlayer() = default;
 
 float AutoPlayer::target() const { return state_->target; }
 
-void AutoPlayer::sceneLoaded(eng::Engine& /*engine*/, eng::Scene& scene) {
+void AutoPlayer::sceneLoaded(eng::Engine& engine, eng::Scene& scene) {
+    const glm::vec2 finger = state_->finger;
     *state_ = State{};
     state_->scene = &scene;
+    // A finger still down from the last scene lifts, so the new one starts with a fresh press.
+    if (auto* pointer = engine.find<eng::Pointer>(); pointer && pointer->rawHeld()) pointer->release(finger);
 }
 
 void AutoPlayer::beginFrame(eng::Engine& engine) {
@@ -148,7 +151,12 @@ void AutoPlayer::beginFrame(eng::Engine& engine) {
     if (!scene || !pointer) return;
     if (scene != s.scene) sceneLoaded(engine, *scene);  // the first scene loads before we exist
 
-    if (s.presser.step(engine, *scene)) return;
+    if (s.presser.step(engine, *scene)) {
+        // The run is over: the finger comes off the screen to press on.
+        if (s.pressed) pointer->release(s.finger);
+        s.pressed = false;
+        return;
+    }
     if (!s.player || !s.player->activeInHierarchy()) s.player = scene->find("Player");
     eng::SceneObject* player = s.player.get();
     eng::SceneObject* rig = player ? player->parent() : nullptr;

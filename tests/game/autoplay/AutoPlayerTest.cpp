@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "game/hud/UIController.h"
 #include "game/run/Player.h"
 #include "game/levelflow/FlowFixture.h"
 
@@ -25,6 +26,7 @@ struct Win {
     int gemsBeforeNext = -1;  // the last Gem write before the second finish report
     int gemsAfterNext = -1;   // the first Gem write after it
     int bonusMultiplier = 0;
+    bool nextLevelStarted = false;  // the player's start tap took in HLevel2 too
 };
 
 Win winHLevel1(std::uint64_t seed) {
@@ -35,6 +37,8 @@ Win winHLevel1(std::uint64_t seed) {
     Win win;
     run.everyFrame([&win](eng::Engine& engine, long long) {
         eng::Scene* scene = engine.activeScene();
+        if (scene->name() == "HLevel2")
+            if (auto* ui = scene->findComponent<game::UIController>()) win.nextLevelStarted |= ui->isGameStart;
         if (scene->name() != "HLevel1") return;
         if (auto* player = scene->findComponent<game::Player>()) win.runGems = player->totalCollectedGem;
     });
@@ -69,6 +73,7 @@ TEST(AutoPlayerTest, WinsHLevel1AndGoesOnToTheNextLevel) {
         EXPECT_EQ(win.scenes[0], "HLevel1");
         EXPECT_EQ(win.scenes[1], "HLevel2");
         EXPECT_GT(win.runGems, 0);
+        EXPECT_TRUE(win.nextLevelStarted);
         if (win.bonusMultiplier > 0) {
             EXPECT_EQ(win.gemsAfterNext, win.gemsBeforeNext + win.bonusMultiplier * win.runGems);
         }
