@@ -50,8 +50,11 @@ TEST(FlowLaunch, AGiftLevelLeadsThroughTheGiftSceneToTheNextLevel) {
         if (c.cohort) run.cohort(c.cohort);
         run.run();
         EXPECT_EQ(run.scenes(), (std::vector<std::string>{"HLevel5", c.giftScene, "HLevel6"}));
-        ASSERT_FALSE(run.storeWrites("isZoneChange").empty());
-        EXPECT_EQ(run.storeWrites("isZoneChange").back()["value"], 1);
+        // Level 5 leaves the zone flag set; level 6 moves the theme on by one and clears it.
+        EXPECT_EQ(run.writtenValues("isZoneChange"), (std::vector<int>{0, 1, 0}));
+        EXPECT_EQ(run.writtenValues("currentTheme"), (std::vector<int>{0, 1}));
+        const auto themeWrites = run.storeWrites("currentTheme");
+        EXPECT_GT(themeWrites.back()["frame"], run.storeWrites("isZoneChange")[1]["frame"]);
         EXPECT_EQ(run.store().getInt("GiftPreviousLevel", 0), 5);
         EXPECT_EQ(run.store().getInt("levelCurrent", 0), 6);
     }
