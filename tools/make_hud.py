@@ -45,7 +45,30 @@ def tutorial():
 
 def level_tracker():
     level = node("levelText", [fill(), text("LEVEL 1", 56, edge=OUTLINE)])
-    return node("uiLevelTracker", [at((0.5, 1), (400, 80)), text("", 56)], [level], position=(0, -150, 0))
+    return node("uiLevelTracker", [at((0.5, 1), (400, 80)), text("", 56)], [level, top_level_bar()],
+                position=(0, -150, 0))
+
+
+# The zone's five levels under "LEVEL n": the played ones green, the current one pink, the rest
+# dim until the game paints them (TopLevelBar).
+BAR_MARKERS = 5
+BAR_SPACING = 92
+
+
+def top_level_bar():
+    line = node("Line", [centred(((BAR_MARKERS - 1) * BAR_SPACING, 10)), image("Graphics/UI/Pill", "#00000040")])
+    markers, trackers = [], []
+    for i in range(BAR_MARKERS):
+        name = "Level%d" % (i + 1)
+        markers.append(node(name, [centred((64, 64)), image("Graphics/UI/Circle", "#00000059")],
+                            [node("levelText", [fill(), text("%d" % (i + 1), 30)])],
+                            position=((i - (BAR_MARKERS - 1) / 2) * BAR_SPACING, 0, 0)))
+        path = "uiLevelTracker/TopLevelBar/" + name  # from the Canvas root, as every path of the template
+        trackers.append({"imageColor": path, "levelText": path + "/levelText"})
+    bar = comp("TopLevelBar", {"_LevelManager": "", "levelTracker": trackers,
+                               "color1": "#FF5D8F", "color2": "#4CD964"})
+    return node("TopLevelBar", [centred((BAR_MARKERS * BAR_SPACING, 72), (0.5, 0)), bar], [line] + markers,
+                position=(0, -70, 0))
 
 
 def line_tracker():

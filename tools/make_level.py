@@ -232,6 +232,7 @@ class Level:
             obj("Pickups", children=self.pickups), end,
             player_rig(int(self.desc.get("startCubes", 1))),
             instance("Prefabs/HUD/Canvas", name="Canvas"),
+            instance("Prefabs/Theme/ThemeController", name="ThemeController"),
         ]}
 
 

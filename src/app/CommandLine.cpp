@@ -187,12 +187,12 @@ std::filesystem::path resolveDataDir(const std::optional<std::filesystem::path>&
 
 std::string usageText() {
     return R"(Usage:
-  cubetrail [options]                 play in a window, from the first scene of content/game.json
+  cubetrail [options]                 play in a window, from the splash scene
     --headless                        no window and no audio device; renders offscreen only for screenshots
     --data-dir DIR                    where the save store lives (default $XDG_DATA_HOME/cubetrail
                                       when it is an absolute path, else ~/.local/share/cubetrail)
     --content DIR                     the content folder (default: found beside the program)
-    --scene NAME                      start at this scene instead of the first
+    --scene NAME                      start at this scene instead of the splash
     --frames N                        run N frames, then quit through the normal quit path
     --dt SECONDS                      fixed frame time (headless default 1/60)
     --seed N                          seed every random draw

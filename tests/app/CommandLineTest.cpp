@@ -122,11 +122,10 @@ TEST(CommandLineTest, HelpKeepsInStepWithTheReadme) {
     const std::string readme = readmeCommandLine();
     ASSERT_FALSE(readme.empty());
     EXPECT_EQ(flagsIn(help), flagsIn(readme));
-    for (const char* says : {"from the first scene of content/game.json", "instead of the first"}) {
+    for (const char* says : {"play in a window, from the splash scene", "instead of the splash"}) {
         EXPECT_NE(help.find(says), std::string::npos) << says;
         EXPECT_NE(readme.find(says), std::string::npos) << says;
     }
-    EXPECT_EQ(help.find("splash"), std::string::npos) << "there is no splash scene to start from";
     for (const char* code : {"0 normal", "1 no display", "2 bad command line", "3 content error", "4 the store",
                              "5 another game"})
         EXPECT_NE(help.find(code), std::string::npos) << code;

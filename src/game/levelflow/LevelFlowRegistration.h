@@ -7,7 +7,7 @@ class ComponentRegistry;
 
 namespace game {
 
-// Components: LevelManager.
+// Components: LevelManager, SplashScene, LastLevel, ThemeController, TopLevelBar.
 void registerLevelFlowComponents(eng::ComponentRegistry& registry);
 
 }  // namespace game

@@ -67,6 +67,8 @@ TEST(ContentTest, GeneratorsReproduceTheCommittedFiles) {
         {"make_hud.py", "", {"Resources/Prefabs/HUD", "Resources/Anim/HUD"}},
         {"make_level.py", "--out ", {"scenes"}},
         {"make_menus.py", "", {"scenes"}},
+        {"make_splash.py", "", {"scenes", "Resources/Anim/Splash"}},
+        {"make_themes.py", "", {"Resources/Prefabs/Theme"}},
         {"make_level.py", "--levels \"" + (flow / "levels").string() + "\" --out ", {"scenes"}, flow},
     };
     // One folder per test process: builds of other worktrees may run this test at the same time.

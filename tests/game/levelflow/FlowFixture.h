@@ -29,6 +29,7 @@ class FlowRun {
 public:
     enum class Content { WithTinyLevels, GameOnly };
 
+    // An empty `scene` starts where the game starts, at the content's first scene.
     FlowRun(const std::string& scene, long long frames, Content content = Content::WithTinyLevels) {
         namespace fs = std::filesystem;
         options.contentDir = fs::path(CUBETRAIL_SOURCE_CONTENT);
@@ -40,7 +41,7 @@ public:
         }
         options.headless = true;
         options.dataDir = dir_.path() / "data";
-        options.scene = scene;
+        if (!scene.empty()) options.scene = scene;
         options.frames = frames;
         options.dt = 1.0f / 60.0f;
         options.seed = 1;
@@ -55,6 +56,10 @@ public:
     void cohort(const std::string& name) {
         options.cohort = name;
         options.noCohort = false;
+    }
+    // A scene of the test's own, beside the game's (only with the tiny levels' content copy).
+    void addScene(const std::string& name, const std::string& json) {
+        std::ofstream(*options.contentDir / "scenes" / (name + ".json")) << json;
     }
     // One input-script line, "FRAME VERB ARGS".
     void input(const std::string& line) { script_ << line << "\n"; }
@@ -90,6 +95,12 @@ public:
         for (const auto& e : trace("store"))
             if (e["key"] == key) writes.push_back(e);
         return writes;
+    }
+    // The values written under `key`, in order.
+    std::vector<int> writtenValues(const std::string& key) const {
+        std::vector<int> values;
+        for (const auto& e : storeWrites(key)) values.push_back(e["value"].get<int>());
+        return values;
     }
     bool logged(const std::string& text) const {
         for (const auto& e : trace("log"))

@@ -52,8 +52,14 @@ TEST(FlowLaunch, AGiftLevelLeadsThroughTheGiftSceneToTheNextLevel) {
         auto scenes = run.scenes();
         scenes.resize(std::min<std::size_t>(scenes.size(), 3));
         EXPECT_EQ(scenes, (std::vector<std::string>{"HLevel5", c.giftScene, "HLevel6"}));
-        ASSERT_FALSE(run.storeWrites("isZoneChange").empty());
-        EXPECT_EQ(run.storeWrites("isZoneChange").front()["value"], 1);
+        // Level 5 leaves the zone flag set; level 6 moves the theme on by one and clears it.
+        auto zoneChanges = run.writtenValues("isZoneChange");
+        zoneChanges.resize(std::min<std::size_t>(zoneChanges.size(), 3));
+        EXPECT_EQ(zoneChanges, (std::vector<int>{0, 1, 0}));
+        auto themes = run.writtenValues("currentTheme");
+        themes.resize(std::min<std::size_t>(themes.size(), 2));
+        EXPECT_EQ(themes, (std::vector<int>{0, 1}));
+        EXPECT_GT(run.storeWrites("currentTheme")[1]["frame"], run.storeWrites("isZoneChange")[1]["frame"]);
         EXPECT_EQ(run.storeWrites("GiftPreviousLevel").front()["value"], 5);
     }
 }

@@ -1,0 +1,67 @@
+#include "game/levelflow/SplashScene.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/store/Store.h"
+#include "game/foundation/SaveKeys.h"
+#include "game/levelflow/LevelLoop.h"
+#include "game/services/Brimvale.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kFrameRate = 60;
+
+}  // namespace
+
+void SplashScene::declareFields(eng::FieldTable<SplashScene>& f) { f.add("anim", &SplashScene::anim).required(); }
+
+void SplashScene::awake() {
+    eng::Store* store = engine().find<eng::Store>();
+    if (store) store->setInt(SaveKeys::TotalScene, kLevelScenes);
+    // Read back as every level scene reads it.
+    totalScene = totalScenes(store);
+}
+
+void SplashScene::start() {
+    engine().setTargetFrameRate(kFrameRate);
+    // -1: the facade's own gap after a rewarded video.
+    Brimvale::SetInterstitialAdsDisplayConditions(30, 30, 3, -1);
+    if (Brimvale::GetPlayerCohort() == std::optional<std::string>("ShorterLevel")) shorterLevel = true;
+    startSequence(PlayAnimationAsync(anim));
+}
+
+eng::Sequence SplashScene::PlayAnimationAsync(eng::Ref<eng::Animator> animation) {
+    // Taken now: the state may move on while the splash waits.
+    const float length = animation ? animation->currentStateLength() : 0.0f;
+    co_await eng::waitSeconds(length);
+    loadLevelScene(engine(), shorterLevel, GetCurrentScene(), totalScene);
+}
+
+int SplashScene::savedLevel() const {
+    const eng::Store* store = engine().find<eng::Store>();
+    const int level = store ? store->getInt(SaveKeys::LevelCurrent, 1) : 1;
+    return level < 1 ? 1 : level;
+}
+
+void SplashScene::SetLapCount() {
+    eng::Store* store = engine().find<eng::Store>();
+    if (!store) return;
+    const int level = savedLevel();
+    const int lap = level <= totalScene ? 0 : (level - 1 - totalScene) / (totalScene - kFirstLapOnlyScenes) + 1;
+    store->setInt(SaveKeys::Lap, lap);
+}
+
+int SplashScene::GetCurrentScene() {
+    SetLapCount();
+    const eng::Store* store = engine().find<eng::Store>();
+    const int lap = store ? store->getInt(SaveKeys::Lap, 0) : 0;
+    return sceneOfLevel(savedLevel(), lap, totalScene);
+}
+
+}  // namespace game
