@@ -2,43 +2,14 @@
 // file, the object and the field.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
-#include "engine/content/Assets.h"
-#include "engine/content/ContentLoader.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
 #include "game/shop/ProgressionRegistration.h"
-#include "support/ScratchDir.h"
+#include "support/ComponentProblems.h"
 
 namespace {
 
-std::vector<std::string> problems(const std::string& component, const std::string& table) {
-    testsupport::ScratchDir dir;
-    std::filesystem::create_directories(dir.path() / "content" / "scenes");
-    std::ofstream(dir.path() / "content" / "scenes" / "S.json")
-        << R"({"name":"S","objects":[{"name":"Canvas","components":[{"type":")" << component << R"(","fields":{)"
-        << table << "}}]}]}";
-    eng::ComponentRegistry registry;
-    game::registerProgressionComponents(registry);
-    eng::Assets assets(dir.path() / "content");
-    eng::ContentLoader loader(dir.path() / "content", registry, assets);
-    eng::Engine engine;
-    eng::Scene scene(engine, "S");
-    std::vector<std::string> found;
-    for (const auto& e : loader.checkScene("S", scene)) found.emplace_back(e.what());
-    return found;
-}
-
-bool anyMentions(const std::vector<std::string>& lines, const std::string& a, const std::string& b) {
-    for (const auto& line : lines)
-        if (line.find(a) != std::string::npos && line.find(b) != std::string::npos && line.find("Canvas") != std::string::npos)
-            return true;
-    return false;
-}
+using testsupport::anyMentions;
 
 TEST(ProgressionContent, ATableThatCannotBeBoughtFromIsAContentError) {
     struct Case {
@@ -57,7 +28,9 @@ TEST(ProgressionContent, ATableThatCannotBeBoughtFromIsAContentError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
-        EXPECT_TRUE(anyMentions(problems(c.component, c.table), c.field, c.message));
+        const auto found = testsupport::componentProblems(game::registerProgressionComponents, c.component, c.table);
+        EXPECT_TRUE(anyMentions(found, c.field, c.message)) << (found.empty() ? "no error" : found.front());
+        EXPECT_TRUE(anyMentions(found, "\"Canvas\"", c.field));
     }
 }
 
