@@ -124,11 +124,66 @@ def privacy_button():
 
 # Before the run.
 
+# The starting-column upgrade: row i's price buys level i (row 0 is the start, never charged); the
+# top level that can be bought is the second-to-last row's. Every level adds one cube.
+CUBE_PRICES = [0, 250, 500, 900, 1400, 2000, 2800, 3800, 5000, 6500]
+# The offline earnings: row i's price is level i's hourly rate and what level i costs.
+OFFLINE_RATES = [25, 100, 200, 350, 550, 800]
+
+
+def upgrade_card(name, title, colour, anchor, position, prefix):
+    """A card offering the next level of an upgrade: its level, the price, and a gem button with a
+    video button in the same place (for a player short of gems)."""
+    heading = node("Title", [at((0.5, 1), (190, 48)), text("<b>%s</b>" % title, 30)], position=(0, -8, 0))
+    caption = node("LevelCaption", [centred((110, 36)), text("LEVEL", 24, align="middleRight")], position=(-22, 58, 0))
+    level = node(prefix + "LevelText", [centred((60, 36)), text("1", 28, "#FFD23F", align="middleLeft")],
+                 position=(66, 58, 0))
+    price = node(prefix + "PriceText", [centred((120, 44)), text("0", 34, align="middleLeft")], [
+        node("Icon", [centred((40, 40)), image("Graphics/UI/Gem")], position=(-84, 0, 0))], position=(24, 12, 0))
+    buy = icon_button(prefix + "Buy", centred((170, 68)), "#34C759", "Graphics/UI/Gem", "BUY", 28, (0, -66, 0))
+    video = icon_button(prefix + "Video", centred((170, 68)), "#8E5BFF", "Graphics/UI/Video", "FREE", 28, (0, -66, 0),
+                        active=False)
+    return node(name, [at(anchor, (204, 240)), image("Graphics/UI/Card", colour)],
+                [heading, caption, level, price, buy, video], position=position)
+
+
 def upgrade_panel():
-    """What the screen shows before the run; the game shows the panel when the level starts."""
-    offline = button("OfflineEarnButton", at((0, 0), (190, 96)), "#3FA7FF", "OFFLINE", 30, (40, 420, 0))
-    upgrade = button("CubeUpgaradeButton", at((1, 0), (190, 96)), "#FF8C3F", "UPGRADE", 30, (-40, 420, 0))
+    """What the screen shows before the run; the game shows the panel when the level starts. The
+    two cards stand either side of the shop button and go with the start tap."""
+    offline = upgrade_card("OfflineEarnButton", "OFFLINE", "#3FA7FF", (0, 0), (22, 380, 0), "OfflineUpgrade")
+    upgrade = upgrade_card("CubeUpgaradeButton", "UPGRADE", "#FF8C3F", (1, 0), (-22, 380, 0), "UpgradeCube")
     return node("UpgradePanel", [fill()], [offline, upgrade], active=False)
+
+
+def offline_earning_panel():
+    """The gems earned while the game was closed, offered at the level's start. Its dim is a
+    button of its own, so a tap beside COLLECT does not start the run under it."""
+    title = node("Title", [centred((640, 90)), text("<b>OFFLINE EARNINGS</b>", 48)], position=(0, 190, 0))
+    amount = node("Amount", [centred((360, 110)), image("Graphics/UI/Pill", "#00000066")], [
+        node("Icon", [centred((76, 76)), image("Graphics/UI/Gem")], position=(-110, 0, 0)),
+        node("collectText", [rect((0.5, 0.5), (0.5, 0.5), (0, 0.5), (220, 90)), text("0", 64, "#FFD23F",
+                                                                                     align="middleLeft")],
+             position=(-60, 0, 0))], position=(0, 40, 0))
+    collect = button("collectButton", centred((340, 116)), "#34C759", "<b>COLLECT</b>", 48, (0, -130, 0))
+    return node("panelOfflineEarning", [fill(), image(color="#000000B0"), comp("Button")], [title, amount, collect],
+                active=False)
+
+
+def progression():
+    """The components of the two upgrades, on the Canvas root: it stays active all scene long, so
+    the offline earnings hear the application quit."""
+    cards = lambda card, prefix: {"UpgradeButton": "UpgradePanel/%s/%sBuy" % (card, prefix),
+                                  "AdUpgradeButton": "UpgradePanel/%s/%sVideo" % (card, prefix),
+                                  "priceText": "UpgradePanel/%s/%sPriceText" % (card, prefix),
+                                  "levelText": "UpgradePanel/%s/%sLevelText" % (card, prefix),
+                                  "_UIController": ""}
+    cubes = dict(cards("CubeUpgaradeButton", "UpgradeCube"),
+                 cubes=[{"cubes": level, "price": price} for level, price in enumerate(CUBE_PRICES)])
+    offline = dict(cards("OfflineEarnButton", "OfflineUpgrade"),
+                   levels=[{"earning": rate, "price": rate} for rate in OFFLINE_RATES],
+                   collectButton="panelOfflineEarning/collectButton",
+                   collectText="panelOfflineEarning/Amount/collectText", panelOfflineEarning="panelOfflineEarning")
+    return [comp("UpgradeCubes", cubes), comp("OfflineEarning", offline)]
 
 
 # The end of a run.
@@ -162,8 +217,19 @@ def panel_success():
 
 
 def keep_it_or_lose_panel():
-    # Filled by the skin offer; until then never shown outside its cohort.
-    return node("KeepItOrLosePanel", [fill()], active=False)
+    """The skin offer after some won runs: the skin's picture on child 0, the keep button (a
+    rewarded video) on child 1 and the decline on child 2, as KeepItOrLose expects."""
+    card = node("Offer", [centred((460, 520)), image("Graphics/UI/Card", "#FF5D8F")], [
+        node("Title", [at((0.5, 1), (440, 80)), text("<b>NEW SKIN!</b>", 52)], position=(0, -20, 0)),
+        node("targetpos", [centred((260, 260)), image("Graphics/UI/Panel")], position=(0, 10, 0)),
+        node("Caption", [centred((440, 60)), text("Keep it for a video?", 32, "#3A3F55")], position=(0, -190, 0))],
+        position=(0, 130, 0))
+    keep = icon_button("keepIt", centred((360, 116)), "#34C759", "Graphics/UI/Video", "<b>KEEP IT</b>", 44,
+                       (0, -230, 0))
+    lose = button("loseIt", centred((260, 72)), "#00000066", "No, thanks", 30, (0, -360, 0))
+    offer = comp("KeepItOrLose", {"targetpos": "KeepItOrLosePanel/Offer/targetpos", "AudioSource": "", "AUDButtonClick": "Sounds/Click",
+                                  "_UIController": ""})
+    return node("KeepItOrLosePanel", [fill(), image(color="#000000B0"), offer], [card, keep, lose], active=False)
 
 
 def perfect_text():
@@ -207,13 +273,13 @@ def controller():
 def canvas():
     # Drawing order is child order: the panels cover the run's HUD, the counters and the top
     # buttons stay over the panels.
-    children = [tutorial(), level_tracker(), line_tracker(), upgrade_panel(), panel_fail(), panel_success(),
-                keep_it_or_lose_panel(), perfect_text()]
+    children = [tutorial(), level_tracker(), line_tracker(), upgrade_panel(), offline_earning_panel(), panel_fail(),
+                panel_success(), keep_it_or_lose_panel(), perfect_text()]
     children += gem_counter() + [settings_panel(), restart_button(), privacy_button()]
     # LevelManager before UIController: the controller asks it for the level number when created.
     root = {"name": "Canvas",
             "components": [comp("Canvas", {"referenceResolution": [720, 1280]}), comp("LevelManager"), controller(),
-                           comp("AudioSource")],
+                           comp("AudioSource")] + progression(),
             "children": children}
     return {"name": "Canvas", "root": root}
 

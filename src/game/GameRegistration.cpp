@@ -6,6 +6,7 @@
 #include "game/levelflow/LevelFlowRegistration.h"
 #include "game/run/PickupRegistration.h"
 #include "game/run/RunRegistration.h"
+#include "game/shop/ProgressionRegistration.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void registerGameComponents(eng::ComponentRegistry& registry, eng::Assets& /*ass
     registerPickupComponents(registry);
     registerLevelFlowComponents(registry);
     registerMenuComponents(registry);
+    registerProgressionComponents(registry);
 }
 
 }  // namespace game

@@ -38,6 +38,16 @@ inline std::vector<std::string> sceneProblems(const std::string& objects,
     return found;
 }
 
+// The problems of one component on an object "Canvas" in a scene of its own: what a field check
+// says about a value. `fields` is the inside of the component's JSON "fields" object.
+inline std::vector<std::string> componentProblems(const std::function<void(eng::ComponentRegistry&)>& registerComponents,
+                                                  const std::string& component, const std::string& fields) {
+    return sceneProblems(R"({"name":"Canvas","components":[{"type":")" + component + R"(","fields":{)" + fields + "}}]}",
+                         [&registerComponents](eng::ComponentRegistry& registry, eng::Assets&) {
+                             registerComponents(registry);
+                         });
+}
+
 // Whether one of the lines says both `a` and `b`.
 inline bool anyMentions(const std::vector<std::string>& lines, const std::string& a, const std::string& b) {
     for (const auto& line : lines)

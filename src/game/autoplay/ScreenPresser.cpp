@@ -15,8 +15,9 @@ namespace game {
 namespace {
 
 constexpr int kReadingFrames = 45;
-// In the order a player would choose them.
-constexpr std::string_view kLeadOn[] = {"nextButton", "BallonButtonNext", "noThanks", "retryButton", "ButtonExit"};
+// In the order a player would choose them; the offline earnings come before the run.
+constexpr std::string_view kLeadOn[] = {"collectButton", "nextButton", "BallonButtonNext", "noThanks", "retryButton",
+                                        "ButtonExit"};
 
 const eng::Button* usableButton(const eng::Scene& scene, std::string_view name) {
     const eng::SceneObject* object = scene.find(name);
@@ -34,15 +35,26 @@ bool adCovers() {
 void ScreenPresser::reset() {
     waitingOn_.clear();
     framesWaited_ = 0;
+    offerAnswer_ = Answer::Undecided;
+}
+
+std::string_view ScreenPresser::choose(eng::Engine& engine, const eng::Scene& scene) {
+    if (usableButton(scene, "keepIt") && usableButton(scene, "loseIt")) {
+        // A copy of the game's random source: the answer follows the seed without moving any
+        // draw the game itself makes.
+        if (offerAnswer_ == Answer::Undecided) {
+            eng::Random draw = engine.random();
+            offerAnswer_ = draw.range(0, 2) == 1 ? Answer::Keep : Answer::Decline;
+        }
+        return offerAnswer_ == Answer::Keep ? "keepIt" : "loseIt";
+    }
+    for (std::string_view name : kLeadOn)
+        if (usableButton(scene, name)) return name;
+    return {};
 }
 
 bool ScreenPresser::step(eng::Engine& engine, eng::Scene& scene) {
-    std::string_view up;
-    for (std::string_view name : kLeadOn)
-        if (usableButton(scene, name)) {
-            up = name;
-            break;
-        }
+    const std::string_view up = choose(engine, scene);
     if (up.empty()) {
         reset();
         return false;
@@ -53,6 +65,8 @@ bool ScreenPresser::step(eng::Engine& engine, eng::Scene& scene) {
     }
     if (adCovers() || ++framesWaited_ < kReadingFrames) return true;
     if (auto* ui = engine.find<eng::UiSystem>()) ui->click(scene, waitingOn_);
+    // Kept once: a video that did not pay leaves the offer up, and then it is declined.
+    if (waitingOn_ == "keepIt") offerAnswer_ = Answer::Decline;
     framesWaited_ = 0;
     return true;
 }

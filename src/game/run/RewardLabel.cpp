@@ -1,12 +1,9 @@
 #include "game/run/RewardLabel.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Text3D.h"
+#include "game/foundation/GemMath.h"
 #include "game/foundation/NumberInName.h"
 
 namespace game {
@@ -21,10 +18,6 @@ eng::SceneObject* firstChild(const eng::SceneObject& group) {
     return group.transform().childCount() > 0 ? &group.transform().child(0)->object() : nullptr;
 }
 
-int multipliedGems(int n, int gems) {
-    const std::int64_t product = static_cast<std::int64_t>(n) * gems;
-    return static_cast<int>(std::clamp<std::int64_t>(product, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-}
+int multipliedGems(int n, int gems) { return gemProduct(n, gems); }
 
 }  // namespace game

@@ -7,15 +7,14 @@
 #include "support/SceneProblems.h"
 
 #include "game/hud/HudRegistration.h"
+#include "support/SceneProblems.h"
 
 namespace {
 
 using testsupport::anyMentions;
 
 std::vector<std::string> problems(const std::string& fields) {
-    return testsupport::sceneProblems(
-        R"({"name":"Canvas","components":[{"type":"UIController","fields":{)" + fields + "}}]}",
-        [](eng::ComponentRegistry& registry, eng::Assets&) { game::registerHudComponents(registry); });
+    return testsupport::componentProblems(game::registerHudComponents, "UIController", fields);
 }
 
 TEST(HudContent, ASkinTableOfTheWrongSizeIsAContentError) {

@@ -20,6 +20,7 @@
 
 #include "app/Launch.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LocalTime.h"
 #include "engine/core/Scene.h"
 #include "engine/store/Store.h"
 
@@ -53,6 +54,18 @@ public:
 
     // Saved entries as a player's earlier launches left them.
     void saved(const std::string& key, int value) { saved_.emplace_back(key, value); }
+    void savedString(const std::string& key, const std::string& text) { savedStrings_.emplace_back(key, text); }
+    // --now: the local date and time at launch, "YYYY-MM-DDTHH:MM:SS".
+    void now(const std::string& dateTime) {
+        const auto parsed = eng::parseDateTime(dateTime);
+        ASSERT_TRUE(parsed) << dateTime;
+        options.nowTicks = eng::ticksFromDateTime(*parsed);
+    }
+    // The next launch plays on the data folder this one leaves behind.
+    void after(FlowRun& earlier) {
+        earlier.close();
+        options.dataDir = earlier.options.dataDir;
+    }
     void cohort(const std::string& name) {
         options.cohort = name;
         options.noCohort = false;
@@ -81,6 +94,9 @@ public:
         });
         exitCode = launch_->run();
     }
+
+    // Ends the launch, letting go of its data folder; the trace stays readable.
+    void close() { launch_.reset(); }
 
     eng::Engine& engine() { return launch_->engine(); }
     eng::Store& store() { return launch_->store(); }
@@ -117,10 +133,12 @@ private:
         auto store = eng::Store::open(*options.dataDir / "store.db", [](std::string_view) {});
         ASSERT_TRUE(store);
         for (const auto& [key, value] : saved_) store->setInt(key, value);
+        for (const auto& [key, text] : savedStrings_) store->setString(key, text);
     }
 
     testsupport::ScratchDir dir_;  // outlives the launch that writes into it
     std::vector<std::pair<std::string, int>> saved_;
+    std::vector<std::pair<std::string, std::string>> savedStrings_;
     std::ostringstream script_;
     std::function<void(eng::Engine&, long long)> hook_;
     std::unique_ptr<app::Launch> launch_;

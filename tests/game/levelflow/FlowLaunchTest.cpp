@@ -226,15 +226,19 @@ TEST(FlowLaunch, TheOfferCohortGetsTheOfferBeforeTheSuccessPanel) {
         run.cohort(c.cohort);
         if (c.allOwned)
             for (int skin = 1; skin < 9; ++skin) run.saved("isUnlockedNail" + std::to_string(skin), 1);
-        bool offerSeen = false, successSeen = false;
-        run.everyFrame([&](eng::Engine& engine, long long) {
+        long long offerAt = -1, successAt = -1;
+        run.everyFrame([&](eng::Engine& engine, long long frame) {
             if (engine.activeScene()->name() != c.scene) return;
-            offerSeen = offerSeen || engine.activeScene()->find("KeepItOrLosePanel");
-            successSeen = successSeen || engine.activeScene()->find("PanelSuccess");
+            if (offerAt < 0 && engine.activeScene()->find("KeepItOrLosePanel")) offerAt = frame;
+            if (successAt < 0 && engine.activeScene()->find("PanelSuccess")) successAt = frame;
         });
         run.run();
-        EXPECT_EQ(offerSeen, c.offer);
-        EXPECT_EQ(successSeen, !c.offer);
+        EXPECT_EQ(offerAt >= 0, c.offer);
+        ASSERT_GE(successAt, 0);
+        // The offer comes first; the success panel follows once it is answered.
+        if (c.offer) {
+            EXPECT_GT(successAt, offerAt);
+        }
     }
 }
 

@@ -56,7 +56,10 @@ TEST(Pickups, AGemIsSavedAtOnce) {
         run.run();
         EXPECT_EQ(run.store().getInt("Gem", -1), c.expected);
         EXPECT_EQ(playerOf(run).totalCollectedGem, 1);
-        auto writes = run.trace("store");
+        // The last write of all is the quit record; the gem's is the last of the gameplay.
+        std::vector<nlohmann::json> writes;
+        for (const auto& e : run.trace("store"))
+            if (e["key"] != "LastShutdownTime" && e["key"] != "TimeToCheck") writes.push_back(e);
         ASSERT_FALSE(writes.empty());
         EXPECT_EQ(writes.back()["key"], "Gem");
         EXPECT_EQ(writes.back()["value"], c.expected);

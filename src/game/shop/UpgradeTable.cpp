@@ -1,0 +1,105 @@
+#include "game/shop/UpgradeTable.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/content/ContentError.h"
+#include "engine/content/FieldCodec.h"
+#include "engine/core/SceneObject.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RichText.h"
+#include "game/foundation/GemMath.h"
+#include "game/foundation/SaveKeys.h"
+#include "game/services/Brimvale.h"
+
+namespace game::upgrade {
+
+namespace {
+
+void setActive(eng::Component* component, bool active) {
+    if (component) component->object().setActive(active);
+}
+
+void setText(eng::RichText* label, std::string text) {
+    if (label) label->setText(std::move(text));
+}
+
+int savedGems(const eng::Store* store) { return store ? store->getInt(SaveKeys::Gem, 0) : 0; }
+
+}  // namespace
+
+int clampLevel(int saved, std::size_t rows) {
+    const int top = rows >= 2 ? static_cast<int>(rows) - 2 : 0;
+    return std::clamp(saved, 0, top);
+}
+
+bool isMax(int level, std::size_t rows) { return static_cast<std::size_t>(level) + 2 >= rows; }
+
+void readRow(const nlohmann::json& value, const char* kind,
+             std::initializer_list<std::pair<std::string_view, int*>> fields, eng::LoadContext& context) {
+    if (!value.is_object()) eng::throwExpected(kind, value);
+    for (const auto& item : value.items()) {
+        bool known = false;
+        for (const auto& field : fields) known = known || item.key() == field.first;
+        if (!known) throw eng::FieldError("unknown field \"" + item.key() + "\" of a row");
+    }
+    for (const auto& [name, out] : fields) {
+        const auto found = value.find(std::string(name));
+        if (found == value.end()) throw eng::FieldError("a row needs \"" + std::string(name) + "\"");
+        try {
+            eng::FieldCodec<int>::read(*found, *out, context);
+        } catch (const eng::FieldError& e) {
+            throw eng::FieldError(std::string(name) + ": " + e.what());
+        }
+        if (*out < 0) throw eng::FieldError(std::string(name) + ": expected 0 or more, got " + std::to_string(*out));
+    }
+}
+
+void checkRows(std::size_t rows) {
+    if (rows < 2)
+        throw eng::FieldError("expected at least 2 rows (the start and one level to buy), got " + std::to_string(rows));
+}
+
+Offer chooseOffer(int gems, int nextPrice, bool atMax) {
+    if (gems >= nextPrice || !Brimvale::IsRewardedVideoAvailable()) return Offer::Gems;
+    if (atMax) return Offer::AsPlaced;
+    return Brimvale::IsRewardedVideoAvailable() ? Offer::Video : Offer::AsPlaced;
+}
+
+void showOffer(const Card& card, Offer offer) {
+    if (offer == Offer::AsPlaced) return;
+    const bool video = offer == Offer::Video;
+    setActive(card.video, video);
+    setActive(card.buy, !video);
+    if (video) setActive(card.price, false);
+}
+
+void showNext(const Card& card, int level, int nextPrice) {
+    setText(card.price, std::to_string(nextPrice));
+    setText(card.level, std::to_string(level + 1));
+}
+
+void showMax(const Card& card, int level) {
+    setActive(card.price, true);
+    setText(card.price, "Max");
+    setText(card.level, std::to_string(level + 1));
+    if (card.buy) card.buy->interactable = false;
+    setActive(card.video, false);
+}
+
+bool raiseLevel(eng::Store* store, std::string_view key, int& level, std::size_t rows) {
+    if (isMax(level, rows)) return false;
+    ++level;
+    if (store) store->setInt(key, level);
+    return true;
+}
+
+bool buyWithGems(eng::Store* store, std::string_view key, int& level, std::size_t rows, int gemCopy, int price) {
+    if (isMax(level, rows) || gemCopy < price || savedGems(store) < price) return false;
+    raiseLevel(store, key, level, rows);
+    if (store) store->setInt(SaveKeys::Gem, gemSum(savedGems(store), -static_cast<std::int64_t>(price)));
+    return true;
+}
+
+}  // namespace game::upgrade
