@@ -214,6 +214,8 @@ void addSystems(Launch::State& s) {
     eng::Engine& engine = *s.engine;
     ContentSetup& content = *s.content;
     engine.provide<eng::Assets>(content.assets.get());
+    // Components that find their content by name word their errors with their registered names.
+    engine.provide<eng::ComponentRegistry>(&content.registry);
     auto font = content.assets->find<eng::Font>(kDefaultFont);
     auto& pointer = engine.addSystem(std::make_unique<eng::Pointer>());
     pointer.setRenderHeight(static_cast<float>(s.options.height));

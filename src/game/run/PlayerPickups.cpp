@@ -18,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/store/Store.h"
+#include "game/foundation/Gems.h"
 #include "game/hud/UIController.h"
 #include "game/hud/Vibration.h"
 #include "game/run/DisappearBehaviour.h"
@@ -39,14 +40,6 @@ std::shared_ptr<eng::Material> materialOf(const eng::SceneObject& object) {
     return renderer ? renderer->sharedMaterial() : nullptr;
 }
 
-// A gem count that would pass the 32-bit range stays at its end instead of wrapping round.
-std::int32_t addGems(std::int32_t saved, int a) {
-    const std::int64_t sum = static_cast<std::int64_t>(saved) + a;
-    if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(sum);
-}
-
 }  // namespace
 
 void Player::onTriggerEnter(eng::Collider& other) {
@@ -65,7 +58,7 @@ void Player::onTriggerEnter(eng::Collider& other) {
 }
 
 void Player::SetGem(int a) {
-    if (auto* store = engine().find<eng::Store>()) store->setInt("Gem", addGems(store->getInt("Gem", 0), a));
+    if (auto* store = engine().find<eng::Store>()) addSavedGems(*store, a);
     if (_UIController) _UIController->SetGem();
 }
 
