@@ -7,8 +7,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+#include "game/gift/GiftScene.h"
 #include "game/services/Brimvale.h"
 #include "game/services/Services.h"
+#include "game/shop/ShopScene.h"
 
 namespace game {
 
@@ -16,7 +18,8 @@ namespace {
 
 constexpr int kReadingFrames = 45;
 // In the order a player would choose them.
-constexpr std::string_view kLeadOn[] = {"nextButton", "BallonButtonNext", "noThanks", "retryButton", "ButtonExit"};
+constexpr std::string_view kLeadOn[] = {"nextButton", "BallonButtonNext", "retryButton"};
+constexpr int kSkins = 9;
 
 const eng::Button* usableButton(const eng::Scene& scene, std::string_view name) {
     const eng::SceneObject* object = scene.find(name);
@@ -36,22 +39,49 @@ void ScreenPresser::reset() {
     framesWaited_ = 0;
 }
 
-bool ScreenPresser::step(eng::Engine& engine, eng::Scene& scene) {
-    std::string_view up;
+std::string ScreenPresser::nextPress(const eng::Scene& scene) const {
     for (std::string_view name : kLeadOn)
-        if (usableButton(scene, name)) {
-            up = name;
-            break;
-        }
+        if (usableButton(scene, name)) return std::string(name);
+    if (scene.findComponent<GiftScene>()) return giftPress(scene);
+    if (scene.findComponent<ShopScene>()) return shopPress(scene);
+    return {};
+}
+
+std::string ScreenPresser::giftPress(const eng::Scene& scene) const {
+    if (usableButton(scene, "noThanks")) return "noThanks";
+    const GiftScene* gift = scene.findComponent<GiftScene>();
+    if (gift->picked() >= GiftScene::kPicks) return {};
+    for (int i = 0; i < GiftScene::kBalloons; ++i) {
+        const std::string name = "BaloonObject" + std::to_string(i);
+        if (!pressed_.count(name) && usableButton(scene, name)) return name;
+    }
+    return {};
+}
+
+std::string ScreenPresser::shopPress(const eng::Scene& scene) const {
+    const ShopScene* shop = scene.findComponent<ShopScene>();
+    if (shop->drawRunning()) return {};
+    bool chosen = false;
+    for (int i = 0; i < kSkins && !chosen; ++i) chosen = pressed_.count("NailObject" + std::to_string(i)) > 0;
+    for (int i = 0; i < kSkins && !chosen; ++i) {
+        const std::string name = "NailObject" + std::to_string(i);
+        if (usableButton(scene, name)) return name;
+    }
+    return usableButton(scene, "ButtonExit") ? "ButtonExit" : std::string();
+}
+
+bool ScreenPresser::step(eng::Engine& engine, eng::Scene& scene) {
+    const std::string up = nextPress(scene);
     if (up.empty()) {
         reset();
         return false;
     }
     if (up != waitingOn_) {
-        waitingOn_ = std::string(up);
+        waitingOn_ = up;
         framesWaited_ = 0;
     }
     if (adCovers() || ++framesWaited_ < kReadingFrames) return true;
+    pressed_.insert(waitingOn_);
     if (auto* ui = engine.find<eng::UiSystem>()) ui->click(scene, waitingOn_);
     framesWaited_ = 0;
     return true;

@@ -1,8 +1,11 @@
 // ScreenPresser: the built-in player's hand on the screens between runs. When one of the buttons
 // that lead on is up (next, the gift level's next, retry after a failure, the gift scene's and
 // the shop's way out) it waits a moment, as a player reads the panel, then presses it.
+// In a gift scene it first pops three balloons (passing over one that wants a video and does not
+// open), then takes "noThanks"; in the shop it selects an owned skin, then leaves.
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace eng {
@@ -19,6 +22,12 @@ public:
     void reset();
 
 private:
+    // The button to press next, or empty.
+    std::string nextPress(const eng::Scene& scene) const;
+    std::string giftPress(const eng::Scene& scene) const;
+    std::string shopPress(const eng::Scene& scene) const;
+
+    std::set<std::string> pressed_;  // in this scene: balloons and skins tried once
     std::string waitingOn_;
     int framesWaited_ = 0;
 };
