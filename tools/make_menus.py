@@ -202,7 +202,7 @@ def particle_nail_gift():
 def balloon_pop():
     """The pop of a balloon: scraps of rubber in the balloons' colours, falling."""
     colours = ["#FF4E6E", "#FFCD32", "#3CA0FF", "#50D76E", "#AF64FF"]
-    scraps = [sparks("Scraps%d" % i, c, 7, 0.5, 0.028, 0.8, material="Materials/Confetti", gravity=1.2)
+    scraps = [sparks("Scraps%d" % i, c, 6, 0.32, 0.04, 0.6, material="Materials/Confetti", gravity=0.9)
               for i, c in enumerate(colours)]
     return {"name": "BalloonPop", "root": obj("BalloonPop", children=scraps + [
         sparks("Puff", "#FFFFFF", 8, 0.3, 0.03, 0.3)])}

@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/levelflow/FlowFixture.h"
 #include "support/ScratchDir.h"
@@ -70,6 +71,10 @@ TEST(GiftLaunch, ThreePicksPayAtTheirRevealsAndTheFourthNothing) {
     run.input("30 click BaloonObject8");
     run.input("40 click BaloonObject2");
     run.input("400 click noThanks");
+    long long shownBalance = -1;
+    run.everyFrame([&](eng::Engine& engine, long long frame) {
+        if (frame == 399) shownBalance = std::stoll(engine.activeScene()->find("TextCoin")->getComponent<eng::Text>()->text());
+    });
     run.run();
 
     const auto unlocked = run.storeWrites("isUnlockedNail0");
@@ -81,6 +86,12 @@ TEST(GiftLaunch, ThreePicksPayAtTheirRevealsAndTheFourthNothing) {
     for (std::size_t i = 0; i < gems.size(); ++i) EXPECT_GE(gems[i]["frame"].get<long long>(), 10 + 10 * static_cast<long long>(i) + kRevealFrames - 1);
     for (long long prize : gemPrizes(run)) EXPECT_TRUE(std::set<long long>({25, 50, 75, 100}).count(prize)) << prize;
     EXPECT_TRUE(run.storeWrites("selectedSkin").empty());
+    // The coins met the counter: it pulsed, but not once per coin (a coin arriving during a
+    // pulse only vanishes); the label counted up to the balance and not one past it.
+    const std::size_t pulses = run.trace("vibrate").size() - gems.size();
+    EXPECT_GT(pulses, 0u);
+    EXPECT_LT(pulses, 3u * 7u);
+    EXPECT_EQ(shownBalance, gems.back()["value"].get<long long>());
     EXPECT_TRUE(run.logged("PreviosLevel :  5        0      35"));
     EXPECT_EQ(run.scenes(), (std::vector<std::string>{"GiftScene", "HLevel6"}));
 }
