@@ -287,10 +287,16 @@ def confetti():
 
 
 def gift_cube(skin):
-    """The display object of a skin (a turning cube of it); its name's only digits are the skin's."""
+    """The display object of a skin (a turning cube of it); its name's only digits are the skin's.
+
+    Made for the camera-mode canvases of the gift scenes and the shop: its size is in canvas units,
+    and it is placed turned (-90, 0, 0), which "Tilt" turns back, leaving the cube leaning 15
+    degrees toward the viewer as it spins.
+    """
     mesh = spinning("Mesh", [comp("MeshRenderer", {"mesh": "box", "material": "Materials/SkinCube%d" % skin})],
                     [0, 0, 0], [1, 1, 1])
-    return {"name": "Cubes%d" % skin, "root": obj("Cubes%d" % skin, children=[mesh], scale=[0.5, 0.5, 0.5])}
+    tilt = obj("Tilt", children=[mesh], rotation=[105, 0, 0])
+    return {"name": "Cubes%d" % skin, "root": obj("Cubes%d" % skin, children=[tilt], scale=[120, 120, 120])}
 
 
 def popups():

@@ -211,6 +211,62 @@ def rays(count):
 GOLD = (255, 200, 40, 255)
 SOFT = (255, 255, 255, 70)
 
+
+def ellipse(cx, cy, rx, ry):
+    return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0
+
+
+def shade(colour, k):
+    return tuple(min(255, round(c * k)) for c in colour[:3]) + (colour[3],)
+
+
+def balloon_body(x, y):
+    # An egg: rounder at the top, narrowing toward the knot.
+    ry = 0.4
+    cy = 0.43
+    t = (y - cy) / ry
+    rx = 0.4 * (1.0 - 0.18 * max(0.0, t))
+    return ((x - 0.5) / rx) ** 2 + t * t <= 1.0
+
+
+def balloon(colour, stripes=None):
+    """A glossy balloon in its own colours (the rainbow one is drawn in stripes)."""
+    shapes = [(polygon([(0.44, 0.86), (0.56, 0.86), (0.52, 0.81), (0.48, 0.81)]), shade(colour, 0.8))]
+    if stripes:
+        for i, c in enumerate(stripes):
+            lo = i / len(stripes)
+            hi = (i + 1) / len(stripes)
+            shapes.append((lambda x, y, lo=lo, hi=hi: balloon_body(x, y) and lo <= (x * 0.6 + y * 0.8) / 1.4 <= hi + 0.001,
+                           c))
+    else:
+        shapes.append((balloon_body, colour))
+        # The side away from the light.
+        shapes.append((lambda x, y: balloon_body(x, y) and not ellipse(0.44, 0.38, 0.36, 0.4)(x, y), shade(colour, 0.78)))
+    shapes.append((ellipse(0.36, 0.25, 0.07, 0.11), (255, 255, 255, 170)))
+    shapes.append((ellipse(0.33, 0.4, 0.025, 0.04), (255, 255, 255, 120)))
+    return shapes
+
+
+def question_mark():
+    return [(ring(0.5, 0.36, 0.12, 0.21, -math.pi, math.pi * 0.5), WHITE),
+            (bar(0.5, 0.57, 0.5, 0.64, 0.09), WHITE),
+            (circle(0.5, 0.8, 0.065), WHITE)]
+
+
+def outline_px(size, width, radius):
+    outer = box_px(size, 0, radius)
+    inner = box_px(size, width, max(0.0, radius - width))
+    return lambda x, y: outer(x, y) and not inner(x, y)
+
+
+def sparkle():
+    return [(polygon([(0.5, 0.0), (0.58, 0.42), (1.0, 0.5), (0.58, 0.58), (0.5, 1.0), (0.42, 0.58), (0.0, 0.5),
+                      (0.42, 0.42)]), WHITE)]
+
+
+RAINBOW = [(255, 84, 84, 255), (255, 170, 50, 255), (255, 230, 70, 255), (90, 220, 110, 255), (70, 170, 255, 255),
+           (170, 100, 255, 255)]
+
 IMAGES = {
     "SoundOn": ((96, 96), backdrop() + speaker() + [
         (ring(0.52, 0.5, 0.12, 0.18, -0.9, 0.9), WHITE),
@@ -253,6 +309,16 @@ IMAGES = {
     "Rays": ((128, 128), [(rays(12), (255, 255, 255, 255))]),
     "BarTrack": ((254, 16), [(box_px((254, 16), 0, 7.9), WHITE)]),
     "Circle": ((48, 48), [(circle(0.5, 0.5, 0.48), WHITE)]),
+    # The gift scenes and the shop.
+    "BalloonRed": ((112, 140), balloon((255, 78, 110, 255))),
+    "BalloonYellow": ((112, 140), balloon((255, 205, 50, 255))),
+    "BalloonBlue": ((112, 140), balloon((60, 160, 255, 255))),
+    "BalloonGreen": ((112, 140), balloon((80, 215, 110, 255))),
+    "BalloonPurple": ((112, 140), balloon((175, 100, 255, 255))),
+    "BalloonRainbow": ((112, 140), balloon((255, 120, 160, 255), RAINBOW)),
+    "QuestionMark": ((64, 64), question_mark()),
+    "Outline": ((150, 190), [(outline_px((150, 190), 7, 18), WHITE)]),
+    "Sparkle": ((32, 32), sparkle()),
 }
 
 

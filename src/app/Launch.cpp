@@ -217,6 +217,8 @@ void addSystems(Launch::State& s) {
     eng::Engine& engine = *s.engine;
     ContentSetup& content = *s.content;
     engine.provide<eng::Assets>(content.assets.get());
+    // Components that find their content by name word their errors with their registered names.
+    engine.provide<eng::ComponentRegistry>(&content.registry);
     auto font = content.assets->find<eng::Font>(kDefaultFont);
     if (!font) engine.log().write(std::string("content: no font at ") + kDefaultFont + "; texts are not drawn");
     auto& pointer = engine.addSystem(std::make_unique<eng::Pointer>());

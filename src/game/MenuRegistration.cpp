@@ -1,8 +1,10 @@
 #include "game/MenuRegistration.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "game/gift/GiftCoins.h"
 #include "game/gift/GiftScene.h"
 #include "game/gift/GiftSceneAB.h"
+#include "game/gift/GiftUICoin.h"
 #include "game/shop/ShopScene.h"
 
 namespace game {
@@ -10,6 +12,8 @@ namespace game {
 void registerMenuComponents(eng::ComponentRegistry& registry) {
     registry.add<GiftScene>("GiftScene");
     registry.add<GiftSceneAB>("GiftSceneAB");
+    registry.add<GiftCoins>("GiftCoins");
+    registry.add<GiftUICoin>("GiftUICoin");
     registry.add<ShopScene>("ShopScene");
 }
 

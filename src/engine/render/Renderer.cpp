@@ -10,7 +10,10 @@
 
 namespace eng {
 
-Renderer::Renderer() { overlay_.setSize(glm::vec2(size_)); }
+Renderer::Renderer() {
+    overlay_.setSize(glm::vec2(size_));
+    backdrop_.setSize(glm::vec2(size_));
+}
 
 Renderer::~Renderer() {
     releaseGpu();
@@ -32,6 +35,7 @@ void Renderer::releaseGpu() {
 void Renderer::setRenderSize(glm::ivec2 size) {
     size_ = glm::max(size, glm::ivec2(1));
     overlay_.setSize(glm::vec2(size_));
+    backdrop_.setSize(glm::vec2(size_));
 }
 
 void Renderer::attachSurface(RenderSurface* surface) {
@@ -76,6 +80,8 @@ void Renderer::render(Engine& engine) {
         list_.clear();
     }
     gpu_->beginFrame(size_, camera ? camera->clearColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    backdrop_.paint();
+    gpu_->drawOverlay(backdrop_);
     gpu_->drawScene(list_);
     overlay_.paint();
     gpu_->drawOverlay(overlay_);

@@ -1,5 +1,7 @@
-// Renderer: the system that draws the active scene (mesh renderers in instanced batches, trails,
-// particles, 3D text), then the Overlay, into a frame of the render size.
+// Renderer: the system that draws the backdrop Overlay, then the active scene (mesh renderers in
+// instanced batches, trails, particles, 3D text), then the Overlay, into a frame of the render
+// size. The backdrop is for screen-space pictures that sit behind the world (a UI canvas in the
+// camera's view); it writes no depth, so everything 3D draws over it.
 //
 // It needs a GL context only when a frame is drawn: with a window attached it draws there and
 // presents, letterboxed; without one (headless) it makes a hidden context through SDL's offscreen
@@ -31,6 +33,7 @@ public:
     ~Renderer() override;
 
     Overlay& overlay() { return overlay_; }
+    Overlay& backdrop() { return backdrop_; }
 
     // The size of the frame in pixels: what cameras (Camera::pixelSize), the overlay and
     // screenshots measure in.
@@ -62,6 +65,7 @@ private:
     void releaseGpu();
 
     Overlay overlay_;
+    Overlay backdrop_;
     glm::ivec2 size_{720, 1280};
     RenderSurface* surface_ = nullptr;
     std::unique_ptr<RenderSurface> offscreen_;

@@ -89,9 +89,10 @@ void appendTextQuads(const UiNode& node, const Font* defaultFont, std::vector<Ov
     appendGlyphLayer(block, *font, 0.0f, glm::vec2(0.0f), std::nullopt, out);
 }
 
-void drawUi(const UiTree& tree, const Font* defaultFont, Overlay& overlay) {
+void drawUi(const UiTree& tree, const Font* defaultFont, Overlay& overlay, UiLayer layer) {
     std::vector<OverlayQuad> quads;
     for (const UiNode& node : tree.nodes()) {
+        if (layer != UiLayer::All && node.behindScene != (layer == UiLayer::BehindScene)) continue;
         if (node.image) appendImageQuad(node, quads);
         if (node.text) appendTextQuads(node, defaultFont, quads);
     }

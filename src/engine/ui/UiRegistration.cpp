@@ -59,6 +59,15 @@ void declareTextFields(FieldTable<C>& f) {
 void Canvas::declareFields(FieldTable<Canvas>& f) {
     f.add("referenceResolution", &Canvas::referenceResolution);
     f.add("sortOrder", &Canvas::sortOrder);
+    f.add("renderMode", "render mode", [](const nlohmann::json& value, Canvas& canvas, LoadContext&) {
+        if (value == "overlay") canvas.renderMode = Canvas::RenderMode::Overlay;
+        else if (value == "camera") canvas.renderMode = Canvas::RenderMode::Camera;
+        else throw FieldError("expected \"overlay\" or \"camera\", got " + value.dump());
+    });
+    f.add("planeDistance", "number above 0", [](const nlohmann::json& value, Canvas& canvas, LoadContext& context) {
+        FieldCodec<float>::read(value, canvas.planeDistance, context);
+        if (!(canvas.planeDistance > 0.0f)) throw FieldError("expected a number above 0, got " + value.dump());
+    });
 }
 
 void RectLayout::declareFields(FieldTable<RectLayout>& f) {

@@ -7,6 +7,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiDraw.h"
 
 namespace eng {
@@ -21,13 +22,17 @@ Overlay* UiSystem::overlayFor(Engine& engine) {
     return renderer ? &renderer->overlay() : nullptr;
 }
 
-const UiTree& UiSystem::layout(const Scene& scene) {
+CanvasList& UiSystem::canvasesOf(const Scene& scene) {
     // Canvases made before this system existed never signed in.
     if (&scene != gathered_) {
         canvases_.gather(scene);
         gathered_ = &scene;
     }
-    tree_.build(canvases_.drawOrder(), screenSize());
+    return canvases_;
+}
+
+const UiTree& UiSystem::layout(const Scene& scene) {
+    tree_.build(canvasesOf(scene).drawOrder(), screenSize());
     staleScene_ = nullptr;
     return tree_;
 }
@@ -35,25 +40,45 @@ const UiTree& UiSystem::layout(const Scene& scene) {
 void UiSystem::paintWhenDrawn(Engine& engine, Overlay& overlay) {
     if (painted_ == &overlay) return;
     painted_ = &overlay;
-    overlay.setPainter([self = std::weak_ptr<UiSystem*>(self_), &engine](Overlay& o) {
-        if (auto system = self.lock()) (*system)->paint(engine, o);
-    });
+    auto painter = [self = std::weak_ptr<UiSystem*>(self_), &engine](UiLayer layer) {
+        return [self, &engine, layer](Overlay& o) {
+            if (auto system = self.lock()) (*system)->paint(engine, o, layer);
+        };
+    };
+    overlay.setPainter(painter(UiLayer::OverScene));
+    if (Renderer* renderer = renderer_.get(engine); renderer && &renderer->overlay() == &overlay)
+        renderer->backdrop().setPainter(painter(UiLayer::BehindScene));
 }
 
-void UiSystem::paint(Engine& engine, Overlay& overlay) {
+void UiSystem::paint(Engine& engine, Overlay& overlay, UiLayer layer) {
     overlay.clear();
     Scene* scene = engine.activeScene();
     if (!scene) return;
+    // Most scenes have nothing behind the world: no layout pass for the backdrop then.
+    if (layer == UiLayer::BehindScene && !anyCameraCanvas(*scene)) return;
     // Afresh: objects destroyed since lateFrame are gone now.
     layout(*scene);
-    drawUi(tree_, defaultFont_.get(), overlay);
+    drawUi(tree_, defaultFont_.get(), overlay, layer);
+}
+
+bool UiSystem::anyCameraCanvas(const Scene& scene) {
+    for (const Canvas* canvas : canvasesOf(scene).drawOrder())
+        if (canvas->behindScene()) return true;
+    return false;
+}
+
+void UiSystem::placeCameraCanvases(const Scene& scene) {
+    for (Canvas* canvas : canvasesOf(scene).drawOrder()) canvas->placeInView(screenSize());
 }
 
 void UiSystem::beginFrame(Engine& engine) {
     Scene* scene = engine.activeScene();
     Pointer* pointer = pointer_.get(engine);
-    if (!scene || !pointer) return;
+    if (!scene) return;
     if (Overlay* overlay = overlayFor(engine)) screen_ = overlay->size();
+    // Before the physics step: colliders under a camera-mode canvas follow the camera.
+    placeCameraCanvases(*scene);
+    if (!pointer) return;
     // Raw: a press this system consumed earlier is still its own to finish.
     const bool down = pointer->rawDown(), up = pointer->rawUp();
     if (!down && !up) return;

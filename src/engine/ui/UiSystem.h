@@ -1,7 +1,9 @@
 // UiSystem: lays out the active scene's canvases, turns pointer presses into button clicks, keeps
-// the selected control and fills the renderer's overlay.
+// the selected control and fills the renderer's overlay (and, for camera-mode canvases, its
+// backdrop, drawn behind the 3D scene).
 //
 // Each frame, in beginFrame (after the Pointer, so add it after the Pointer system):
+//   - camera-mode canvases are put in the camera's view (Canvas::placeInView);
 //   - a press on an active, interactable button (topmost first) selects it and holds it; the
 //     press is consumed unless the button lets it through to the game;
 //   - a release over the held button clicks it; a release elsewhere does nothing.
@@ -22,6 +24,7 @@
 #include "engine/core/System.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasList.h"
+#include "engine/ui/UiDraw.h"
 #include "engine/ui/UiTree.h"
 
 namespace eng {
@@ -73,7 +76,10 @@ private:
     Overlay* overlayFor(Engine& engine);
     // Leaves the UI's painter with the renderer's overlay, once per overlay.
     void paintWhenDrawn(Engine& engine, Overlay& overlay);
-    void paint(Engine& engine, Overlay& overlay);
+    void paint(Engine& engine, Overlay& overlay, UiLayer layer);
+    CanvasList& canvasesOf(const Scene& scene);
+    bool anyCameraCanvas(const Scene& scene);
+    void placeCameraCanvases(const Scene& scene);
     void press(Button& button);
     void release(glm::vec2 at);
     void clickButton(Button& button);

@@ -82,16 +82,21 @@ void UiTree::build(const Scene& scene, glm::vec2 screen) {
 
 void UiTree::build(const std::vector<Canvas*>& canvases, glm::vec2 screen) {
     nodes_.clear();
+    anyBehindScene_ = false;
     const ScreenRect whole{{0.0f, 0.0f}, screen};
-    for (Canvas* canvas : canvases) visit(canvas->object(), whole, canvas->scaleFor(screen));
+    for (Canvas* canvas : canvases) {
+        anyBehindScene_ = anyBehindScene_ || canvas->behindScene();
+        visit(canvas->object(), whole, canvas->scaleFor(screen), canvas->behindScene());
+    }
 }
 
-void UiTree::visit(SceneObject& object, const ScreenRect& parentRect, float parentScale) {
+void UiTree::visit(SceneObject& object, const ScreenRect& parentRect, float parentScale, bool behindScene) {
     if (object.destroyed() || !object.activeInHierarchy()) return;
     UiNode node;
     node.object = &object;
     node.rect = parentRect;
     node.pixelScale = parentScale;
+    node.behindScene = behindScene;
     const Parts parts = partsOf(object);
     RectLayout* layout = parts.layout;
     // A canvas covers the screen whatever its own layout says.
@@ -111,7 +116,7 @@ void UiTree::visit(SceneObject& object, const ScreenRect& parentRect, float pare
     // By index: layout does not change child lists, and this stays safe if something did.
     const Transform& transform = object.transform();
     for (std::size_t i = 0; i < transform.childCount(); ++i)
-        visit(transform.child(i)->object(), node.rect, node.pixelScale);
+        visit(transform.child(i)->object(), node.rect, node.pixelScale, behindScene);
 }
 
 const UiNode* UiTree::find(const SceneObject& object) const {

@@ -23,6 +23,7 @@ struct UiNode {
     SceneObject* object = nullptr;
     ScreenRect rect;
     float pixelScale = 1.0f;  // pixels per canvas unit here
+    bool behindScene = false;  // under a camera-mode canvas: drawn before the 3D scene
     UiImage* image = nullptr;
     Text* text = nullptr;
     Button* button = nullptr;
@@ -38,6 +39,8 @@ public:
 
     const std::vector<UiNode>& nodes() const { return nodes_; }
     const UiNode* find(const SceneObject& object) const;
+    // Whether any element is drawn behind the 3D scene (a camera-mode canvas is laid out).
+    bool anyBehindScene() const { return anyBehindScene_; }
 
     struct Hit {
         const UiNode* node = nullptr;  // the topmost element that takes the press, if any
@@ -46,9 +49,10 @@ public:
     Hit hitTest(glm::vec2 point) const;
 
 private:
-    void visit(SceneObject& object, const ScreenRect& parentRect, float parentScale);
+    void visit(SceneObject& object, const ScreenRect& parentRect, float parentScale, bool behindScene);
 
     std::vector<UiNode> nodes_;
+    bool anyBehindScene_ = false;
 };
 
 }  // namespace eng

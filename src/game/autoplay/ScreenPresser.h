@@ -4,11 +4,13 @@
 //
 // It also collects the offline earnings when they are offered, and answers the skin offer: it
 // keeps the skin (a rewarded video) or declines it as the seed says, and declines after a video
-// that did not pay, so the offer never holds it up.
+// that did not pay, so the offer never holds it up. In a gift scene it first pops three balloons
+// (passing over one that wants a video and does not open), then takes "noThanks"; in the shop it
+// selects an owned skin, then leaves.
 #pragma once
 
+#include <set>
 #include <string>
-#include <string_view>
 
 namespace eng {
 class Engine;
@@ -24,9 +26,13 @@ public:
     void reset();
 
 private:
-    // The button to press now, or empty when none is up.
-    std::string_view choose(eng::Engine& engine, const eng::Scene& scene);
+    // The button to press next, or empty when none is up.
+    std::string nextPress(eng::Engine& engine, const eng::Scene& scene);
+    std::string offerPress(eng::Engine& engine);
+    std::string giftPress(const eng::Scene& scene) const;
+    std::string shopPress(const eng::Scene& scene) const;
 
+    std::set<std::string> pressed_;  // in this scene: balloons and skins tried once
     std::string waitingOn_;
     int framesWaited_ = 0;
     enum class Answer { Undecided, Keep, Decline };

@@ -3,41 +3,161 @@
 #include <optional>
 #include <string>
 
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ObjectTemplate.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/NumberInName.h"
 #include "game/foundation/SaveKeys.h"
+#include "game/foundation/SceneContent.h"
+#include "game/foundation/Skins.h"
 #include "game/levelflow/LevelLoop.h"
 #include "game/services/Brimvale.h"
 
 namespace game {
 
+namespace {
+
+constexpr float kPopZ = -0.05f;
+constexpr float kPopScale = 0.02f;
+constexpr float kPopSeconds = 1.0f;
+const std::string kGiftCubePrefix = "Prefabs/GiftCubes/Cubes";
+
+}  // namespace
+
+void GiftScene::declareFields(eng::FieldTable<GiftScene>& f) { declareGiftFields(f); }
+
+eng::Store* GiftScene::store() const { return engine().find<eng::Store>(); }
+
 void GiftScene::awake() {
-    totalScene = totalScenes(engine().find<eng::Store>());
-    if (eng::SceneObject* noThanks = scene().find("noThanks"))
-        if (auto* button = noThanks->getComponent<eng::Button>()) button->onClick.add([this] { notThanksButtonClick(); });
+    if (AudioSource) AudioSource->clip = AUDButtonClick;
+    totalScene = totalScenes(store());
+    if (eng::Store* saved = store()) saved->setInt(SaveKeys::isUnlockedNail(0), 1);
+    bindBalloons();
+    GiftCoins = requireTemplate(*this, "Prefabs/CoinsGift", "GiftCoins");
+    GiftCoinsTextObject = requireTemplate(*this, "Prefabs/GiftCoinText", "GiftCoinsTextObject");
+    NailGiftParticleObject = requireTemplate(*this, "Prefabs/ParticleNailGift", "NailGiftParticleObject");
+    loadGiftCubes();
+    canvasObject();  // the prizes' parent, checked now rather than at the first reveal
+    butttonsObject = &requireObject(*this, "Buttons", "butttonsObject");
+    auto findButton = [this](const char* name, const char* field) {
+        return &requireOn<eng::Button>(*this, requireObject(*this, name, field), field, "Button");
+    };
+    noThanksButton = findButton("noThanks", "noThanksButton");
+    noThanksButton->onClick.add([this] { notThanksButtonClick(); });
+    openAgainButton = findButton("ButtonOpenAgain", "openAgainButton");
+    openAgainButton->onClick.add([this] { openAgainButtonClick(); });
+    UICoinText = &requireOn<eng::Text>(*this, requireObject(*this, "TextCoin", "UICoinText"), "UICoinText", "text label");
+    UICoinText->setText(std::to_string(store() ? store()->getInt(SaveKeys::Gem, 0) : 0));
+    // The exit group is brought in by the third reveal; "noThanks" also hides itself on use.
+    butttonsObject->setActive(false);
 }
 
 void GiftScene::start() { shorterLevel = Brimvale::GetPlayerCohort() == std::optional<std::string>("ShorterLevel"); }
 
+eng::SceneObject& GiftScene::balloonObject(int balloon) const { return BaloonButtons[balloon]->object(); }
+
+glm::vec3 GiftScene::balloonPosition(int balloon) const { return balloonObject(balloon).transform().position(); }
+
+void GiftScene::bindBalloons() {
+    for (int i = 0; i < kBalloons; ++i) bindBalloon(i, [this](int balloon) { SelectBaloon(balloon); });
+}
+
+void GiftScene::bindBalloon(int balloon, std::function<void(int)> handler) {
+    const std::string name = "BaloonObject" + std::to_string(balloon);
+    const std::string field = "BaloonButtons";
+    eng::SceneObject& object = requireObject(*this, name, field);
+    eng::Button& button = requireOn<eng::Button>(*this, object, field, "Button");
+    BaloonButtons[balloon] = &button;
+    // The index lives in the listener: whatever is selected when it runs does not matter.
+    button.onClick.add([balloon, handler = std::move(handler)] { handler(balloon); });
+    eng::Transform* graphic = object.transform().child(0);
+    if (!graphic) throwSceneContentError(*this, name, "BaloonAnimators", "needs a child, the balloon graphic");
+    BaloonAnimators[balloon] = &requireOn<eng::Animator>(*this, graphic->object(), "BaloonAnimators", "Animator");
+}
+
+void GiftScene::loadGiftCubes() {
+    for (int skin = 0; skin < kBalloons; ++skin) {
+        const std::string path = kGiftCubePrefix + std::to_string(skin);
+        giftCubes_[skin] = requireTemplate(*this, path, "notUnlockedNails");
+        // The skin a prize unlocks is read back from the template's name.
+        if (numberInName(giftCubes_[skin]->name()) != skin)
+            throwSceneContentError(*this, path, "notUnlockedNails",
+                                   "the template's name must carry the skin index " + std::to_string(skin) +
+                                       " as its only digits, got \"" + giftCubes_[skin]->name() + "\"");
+    }
+}
+
+void GiftScene::ButtonClickAudio() {
+    const eng::Store* saved = store();
+    if (saved && saved->getInt(SaveKeys::Audio, 1) != 1) return;
+    if (AudioSource) AudioSource->play();
+}
+
+// ---- Picks and reveals ----
+
+void GiftScene::SelectBaloon(int balloon) {
+    if (countOfSelected > kPicks - 1) return;
+    pickAccepted();
+    ButtonClickAudio();
+    pickBalloon(balloon);
+    startSequence(WaitForBaloonAnim(balloon));
+}
+
+void GiftScene::pickBalloon(int balloon) {
+    if (BaloonAnimators[balloon]) BaloonAnimators[balloon]->setTrigger("selected");
+    if (BaloonButtons[balloon]) BaloonButtons[balloon]->interactable = false;
+    ++countOfSelected;
+}
+
+eng::Sequence GiftScene::WaitForBaloonAnim(int balloon) {
+    co_await eng::waitSeconds(kPickAnimationSeconds);
+    burst(balloon);
+    SpawnGift(balloon);
+}
+
+void GiftScene::burst(int balloon) {
+    if (!BaloonButtons[balloon]) return;
+    if (eng::Transform* graphic = balloonObject(balloon).transform().child(0)) graphic->object().setActive(false);
+    const glm::vec3 at = balloonPosition(balloon) + glm::vec3(0.0f, 0.0f, kPopZ);
+    eng::SceneObject* pop = scene().instantiate(*BaloonParticle, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    pop->transform().setLocalScale(glm::vec3(kPopScale));
+    scene().destroy(pop, kPopSeconds);
+}
+
+void GiftScene::revealDone() {
+    ++countRevealed;
+    if (countRevealed != kPicks || !butttonsObject) return;
+    butttonsObject->setActive(true);
+    if (auto* animator = butttonsObject->getComponent<eng::Animator>()) animator->setEnabled(true);
+}
+
+// ---- Leaving ----
+
 void GiftScene::notThanksButtonClick() {
-    if (eng::SceneObject* noThanks = scene().find("noThanks")) noThanks->setActive(false);
+    ButtonClickAudio();
+    if (noThanksButton) noThanksButton->object().setActive(false);
     LoadNextLevel();
 }
 
 int GiftScene::GetPreviousLevelId() const {
-    const eng::Store* store = engine().find<eng::Store>();
-    return store ? store->getInt(SaveKeys::GiftPreviousLevel, 0) : 0;
+    const eng::Store* saved = store();
+    return saved ? saved->getInt(SaveKeys::GiftPreviousLevel, 0) : 0;
 }
 
 int GiftScene::GetNextSceneId() {
-    eng::Store* store = engine().find<eng::Store>();
-    const int lap = store ? store->getInt(SaveKeys::Lap, 0) : 0;
+    eng::Store* saved = store();
+    const int lap = saved ? saved->getInt(SaveKeys::Lap, 0) : 0;
     bool newLap = false;
     const int next = sceneAfterGift(GetPreviousLevelId(), lap, totalScene, newLap);
-    if (newLap && store) store->setInt(SaveKeys::Lap, lap + 1);
+    if (newLap && saved) saved->setInt(SaveKeys::Lap, lap + 1);
     return next;
 }
 
@@ -45,11 +165,26 @@ void GiftScene::LoadNextLevel() {
     // One way out per visit, however often the button is pressed before the scene changes.
     if (leaving) return;
     leaving = true;
-    const eng::Store* store = engine().find<eng::Store>();
-    const int lap = store ? store->getInt(SaveKeys::Lap, 0) : 0;
+    ButtonClickAudio();
+    const eng::Store* saved = store();
+    const int lap = saved ? saved->getInt(SaveKeys::Lap, 0) : 0;
     engine().log().write("PreviosLevel :  " + std::to_string(GetPreviousLevelId()) + "        " + std::to_string(lap) +
                          "      " + std::to_string(totalScene));
     loadLevelScene(engine(), usesShorterLevels(), GetNextSceneId(), totalScene);
+}
+
+void GiftScene::openAgainButtonClick() {
+    ButtonClickAudio();
+    eng::Ref<GiftScene> self(this);
+    Brimvale::ShowRewardedVideo([self](bool isComplete) {
+        if (self) self->openAgainVideoCompleteCallback(isComplete);
+    });
+}
+
+void GiftScene::openAgainVideoCompleteCallback(bool isComplete) {
+    if (!isComplete || leaving) return;
+    leaving = true;
+    engine().loadScene(scene().name());
 }
 
 }  // namespace game

@@ -16,7 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/store/Store.h"
-#include "game/foundation/GemMath.h"
+#include "game/foundation/Gems.h"
 #include "game/hud/UIController.h"
 #include "game/hud/Vibration.h"
 #include "game/run/DisappearBehaviour.h"
@@ -56,7 +56,7 @@ void Player::onTriggerEnter(eng::Collider& other) {
 }
 
 void Player::SetGem(int a) {
-    if (auto* store = engine().find<eng::Store>()) store->setInt("Gem", gemSum(store->getInt("Gem", 0), a));
+    if (auto* store = engine().find<eng::Store>()) addSavedGems(*store, a);
     if (_UIController) _UIController->SetGem();
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Text3D.h"
-#include "game/foundation/GemMath.h"
+#include "game/foundation/Gems.h"
 #include "game/foundation/NumberInName.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "game/foundation/GemMath.h"
+#include "game/foundation/Gems.h"
 
 namespace game::offline {
 

@@ -8,7 +8,7 @@
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RichText.h"
-#include "game/foundation/GemMath.h"
+#include "game/foundation/Gems.h"
 #include "game/foundation/SaveKeys.h"
 #include "game/hud/UIController.h"
 #include "game/services/Brimvale.h"

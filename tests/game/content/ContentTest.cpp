@@ -66,7 +66,7 @@ TEST(ContentTest, GeneratorsReproduceTheCommittedFiles) {
         {"make_ui_images.py", "--content ", {"Resources/Graphics/UI"}},
         {"make_hud.py", "", {"Resources/Prefabs/HUD", "Resources/Anim/HUD"}},
         {"make_level.py", "--out ", {"scenes"}},
-        {"make_menus.py", "", {"scenes"}},
+        {"make_menus.py", "", {"scenes", "Resources/Prefabs", "Resources/Anim/Gift", "Resources/Anim/Shop"}},
         {"make_splash.py", "", {"scenes", "Resources/Anim/Splash"}},
         {"make_themes.py", "", {"Resources/Prefabs/Theme"}},
         {"make_level.py", "--levels \"" + (flow / "levels").string() + "\" --out ", {"scenes"}, flow},

@@ -132,6 +132,11 @@ TEST(FlowLaunch, TheUpperRoadCohortEndsOnTheUpperRoadForTen) {
     EXPECT_TRUE(contains(run.scenes(), "HLevel4"));
 }
 
+// The gift scene's way out comes in once three balloons have been popped.
+void popThreeBalloons(FlowRun& run) {
+    for (int i = 0; i < 3; ++i) run.input(std::to_string(5 + i) + " click BaloonObject" + std::to_string(i));
+}
+
 TEST(FlowLaunch, TheGiftSceneLeadsOnAcrossLaps) {
     struct Case {
         int previousLevel, lap;
@@ -140,16 +145,18 @@ TEST(FlowLaunch, TheGiftSceneLeadsOnAcrossLaps) {
         int lapAfter;
     };
     const Case cases[] = {{35, 0, nullptr, "HLevel6", 1}, {65, 1, nullptr, "HLevel6", 2}, {40, 1, nullptr, "HLevel11", 1},
-                          {5, 0, nullptr, "HLevel6", 0}, {5, 0, "ShorterLevel", "HLevel6", 0}};
+                          {5, 0, nullptr, "HLevel6", 0}, {5, 0, "ShorterLevel", "HLevel6", 0},
+                          {7, 0, "ShorterLevel", "SLevel8", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.next + std::string(" after ") + std::to_string(c.previousLevel));
-        FlowRun run("GiftScene", 20);
+        FlowRun run("GiftScene", 160);
         run.saved("totalScene", 35);
         run.saved("GiftPreviousLevel", c.previousLevel);
         run.saved("Lap", c.lap);
         if (c.cohort) run.cohort(c.cohort);
-        run.input("5 click noThanks");
-        run.input("6 click noThanks");
+        popThreeBalloons(run);
+        run.input("120 click noThanks");
+        run.input("121 click noThanks");
         run.run();
         EXPECT_EQ(run.scenes(), (std::vector<std::string>{"GiftScene", c.next}));
         EXPECT_EQ(run.store().getInt("Lap", -1), c.lapAfter);
@@ -169,13 +176,20 @@ TEST(FlowLaunch, TheShopLeadsBackToTheSavedLevel) {
 }
 
 TEST(FlowLaunch, ABadSavedLapNeverEndsTheGame) {
-    FlowRun run("GiftScene", 20);
-    run.saved("GiftPreviousLevel", 2000000000);
-    run.saved("Lap", -7);
-    run.input("5 click noThanks");
-    run.run();
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.scenes().size(), 2u);
+    struct Case {
+        int previousLevel, lap;
+    };
+    for (const Case& c : {Case{2000000000, -7}, Case{-5, 3}, Case{40, 2000000000}}) {
+        SCOPED_TRACE(std::to_string(c.previousLevel) + " in lap " + std::to_string(c.lap));
+        FlowRun run("GiftScene", 160);
+        run.saved("GiftPreviousLevel", c.previousLevel);
+        run.saved("Lap", c.lap);
+        popThreeBalloons(run);
+        run.input("120 click noThanks");
+        run.run();
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.scenes().size(), 2u);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-#include "game/foundation/GemMath.h"
+#include "game/foundation/Gems.h"
 
 #include <algorithm>
 #include <limits>
+
+#include "engine/store/Store.h"
+#include "game/foundation/SaveKeys.h"
 
 namespace game {
 
@@ -23,6 +26,12 @@ std::int32_t gemSum(std::int64_t a, std::int64_t b) {
 
 std::int32_t gemProduct(std::int32_t a, std::int32_t b) {
     return saturated(static_cast<std::int64_t>(a) * static_cast<std::int64_t>(b));
+}
+
+std::int32_t addSavedGems(eng::Store& store, std::int64_t amount) {
+    const std::int32_t gems = gemSum(store.getInt(SaveKeys::Gem, 0), amount);
+    store.setInt(SaveKeys::Gem, gems);
+    return gems;
 }
 
 }  // namespace game

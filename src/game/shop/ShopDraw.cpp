@@ -1,0 +1,104 @@
+// ShopScene: buying a random locked skin, and the draw that shows which one it is.
+#include <string>
+#include <utility>
+
+#include "engine/anim/ClipPlayer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Button.h"
+#include "game/foundation/Gems.h"
+#include "game/foundation/SaveKeys.h"
+#include "game/foundation/Skins.h"
+#include "game/hud/Vibration.h"
+#include "game/shop/ShopColours.h"
+#include "game/shop/ShopScene.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kFewestSteps = 12;
+constexpr int kMostSteps = 19;
+constexpr float kFirstWait = 0.1f;
+constexpr float kWaitGrowth = 0.025f;
+constexpr float kLongestGrowingWait = 0.6f;
+constexpr float kSingleSkinSeconds = 0.3f;
+
+}  // namespace
+
+std::vector<int> ShopScene::buildLockedList() {
+    notUnlockedNailsCount = -1;
+    notUnlockedNails = {};
+    std::vector<int> locked;
+    if (const eng::Store* saved = store()) locked = lockedSkins(*saved);
+    for (int skin : locked) notUnlockedNails[static_cast<std::size_t>(++notUnlockedNailsCount)] = NailsShop[static_cast<std::size_t>(skin)];
+    countOfnotUnlocked = notUnlockedNailsCount + 1;
+    return locked;
+}
+
+void ShopScene::refreshUnlockButton() {
+    const eng::Store* saved = store();
+    if (unlockButton_) unlockButton_->interactable = !drawRunning_ && saved && !lockedSkins(*saved).empty();
+}
+
+void ShopScene::UnlockRandom() {
+    ButtonClickAudio();
+    eng::Store* saved = store();
+    if (!saved || drawRunning_ || saved->getInt(SaveKeys::Gem, 0) < kSkinPrice) return;
+    std::vector<int> locked = buildLockedList();
+    // Nothing left to win: no charge, and the button stays dead.
+    if (locked.empty()) {
+        refreshUnlockButton();
+        return;
+    }
+    ndOpen = engine().random().range(kFewestSteps, kMostSteps + 1);
+    const int count = static_cast<int>(locked.size());
+    const int startSlot = OutlineObject < count ? OutlineObject : 0;
+    const int winnerSlot = (startSlot + ndOpen) % count;
+    // Charged and won in one go: the draw that follows only shows it.
+    addSavedGems(*saved, -kSkinPrice);
+    saved->setInt(SaveKeys::isUnlockedNail(locked[static_cast<std::size_t>(winnerSlot)]), 1);
+    showCoins();
+    drawRunning_ = true;
+    refreshUnlockButton();
+    startSequence(OutlineAnimation(std::move(locked), startSlot, winnerSlot));
+}
+
+eng::Sequence ShopScene::OutlineAnimation(std::vector<int> locked, int startSlot, int winnerSlot) {
+    const int count = static_cast<int>(locked.size());
+    if (count == 1) {
+        colourOutline(locked[0], shopcolours::kHighlightPurple);
+        co_await eng::waitSeconds(kSingleSkinSeconds);
+        unlockShown(locked[0]);
+        drawRunning_ = false;
+        refreshUnlockButton();
+        co_return;
+    }
+    OutlineObject = startSlot;
+    float wait = kFirstWait;
+    for (int step = 0; step <= ndOpen; ++step) {
+        if (OutlineObject >= count) OutlineObject = 0;
+        engine().log().write(std::to_string(OutlineObject));
+        colourOutline(locked[static_cast<std::size_t>(OutlineObject)], shopcolours::kHighlightPurple);
+        const int previous = OutlineObject == 0 ? count - 1 : OutlineObject - 1;
+        colourOutline(locked[static_cast<std::size_t>(previous)], shopcolours::kOutlinePink);
+        if (step == ndOpen) {
+            unlockShown(locked[static_cast<std::size_t>(winnerSlot)]);
+            drawRunning_ = false;
+            refreshUnlockButton();
+            Vibration::VibrateBoth();
+        }
+        ++OutlineObject;
+        co_await eng::waitSeconds(wait);
+        if (wait <= kLongestGrowingWait) wait += kWaitGrowth;
+    }
+}
+
+void ShopScene::unlockShown(int skin) {
+    showOwnership(skin, true);
+    colourOutline(skin, shopcolours::kOutlinePink);
+    if (auto& animation = holders_[static_cast<std::size_t>(skin)].unlockAnimation) animation->play();
+}
+
+}  // namespace game
