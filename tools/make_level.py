@@ -5,7 +5,9 @@ The description is a centre line of straights and turns, a list of things placed
 distance and sideways offset, and the end of the level (docs/run-content.md, "End sections").
 Out come the "Spline" path, the track tiles, the obstacles and pickups, the finish line and both
 end sections, the player rig at the start, the light, the fog and the HUD.
-Usage: make_level.py [NAME ...] [--levels DIR] [--out CONTENT_DIR]
+Levels named in tools/levels/_lap.json are laid out by the designer (contentgen/designer.py);
+--describe prints their descriptions instead of writing scenes.
+Usage: make_level.py [NAME ...] [--levels DIR] [--out CONTENT_DIR] [--describe]
 (default: every level of tools/levels/, into content/; tests/scenes/flow holds test levels made
 with --levels tests/scenes/flow/levels --out tests/scenes/flow)
 """
@@ -20,6 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from contentgen.objects import comp, instance, num, obj, write  # noqa: E402
 from contentgen.ends import EndLayout  # noqa: E402
 from contentgen.rig import player_rig  # noqa: E402
+from contentgen import designer  # noqa: E402
 
 # The bottom cube's centre rides the path; the track surface is half a cube below it.
 PATH_Y = 0.1
@@ -27,6 +30,7 @@ CUBE = 0.2
 TILE = 1.0          # longest track tile
 POINT_STEP = 1.0    # spacing of the path's control points
 RUN_OUT = 3.0       # track beyond the last thing on it
+PILLAR = 0.24       # an obstacle pillar's side
 
 
 class CentreLine:
@@ -177,6 +181,8 @@ class Level:
                 t0, t1 = a + (b - a) * i / n, a + (b - a) * (i + 1) / n
                 self.put(self.obstacles, "Prefabs/Track/HighWall", "HighWall", (t0 + t1) / 2, 0, top / 2,
                          [w, top, (t1 - t0) + 0.01])
+        elif kind == "obstacles":
+            self.obstacle_cluster(s, it)
         elif kind == "hole":
             length, bx, bw, w = float(it["length"]), float(it["bridgeX"]), float(it["bridgeWidth"]), self.width
             mid = s + length / 2
@@ -188,6 +194,22 @@ class Level:
             self.put(self.obstacles, "Prefabs/Track/Bridge", "Bridge", mid, bx, -0.05, [bw, 0.1, length + 0.1])
         else:
             raise ValueError("unknown item kind %r" % kind)
+
+    def obstacle_cluster(self, s, it):
+        """Pillars of obstacle cubes; each pillar is one group of the cluster's `obstacle`."""
+        name = self.name("Obstacle")
+        pillars, groups = [], []
+        for p, pillar in enumerate(it["pillars"], 1):
+            pillar_name = "Pillar (%d)" % p
+            cubes = []
+            for k in range(int(pillar["height"])):
+                pos, yaw = self.line.place(s + float(pillar.get("dz", 0)), float(pillar["x"]), CUBE * k + CUBE / 2)
+                cubes.append(instance("Prefabs/Track/ObstacleCube", name="Cube (%d)" % (k + 1), position=pos,
+                                      rotation=rot(yaw), scale=[PILLAR, CUBE - 0.02, PILLAR]))
+            pillars.append(obj(pillar_name, children=cubes))
+            groups.append({"cubes": ["Obstacles/%s/%s/Cube (%d)" % (name, pillar_name, k + 1)
+                                     for k in range(len(cubes))]})
+        self.obstacles.append(obj(name, [comp("obstacle", {"obstacles": groups})], pillars))
 
     def spline(self):
         stops = set(self.line.breaks())
@@ -241,19 +263,38 @@ def main(argv):
     out = os.path.join(here, "..", "content")
     levels = os.path.join(here, "levels")
     names = []
+    describe = False
     it = iter(argv)
     for a in it:
-        if a == "--out":
+        if a == "--describe":
+            describe = True
+        elif a == "--out":
             out = next(it)
         elif a == "--levels":
             levels = next(it)
         else:
             names.append(a)
+    designed = designed_levels(levels)
     if not names:
         # A file whose name starts with "_" is only a base for others.
         names = sorted(f[:-5] for f in os.listdir(levels) if f.endswith(".json") and not f.startswith("_"))
+        names += sorted(designed)
     for name in names:
-        write(os.path.join(out, "scenes", name + ".json"), Level(read_description(levels, name)).scene())
+        desc = designed[name]() if name in designed else read_description(levels, name)
+        if describe:
+            sys.stdout.write(json.dumps(desc, indent=1) + "\n")
+            continue
+        write(os.path.join(out, "scenes", name + ".json"), Level(desc).scene())
+
+
+def designed_levels(levels):
+    """The levels the designer lays out from the rows of _lap.json, if the folder has one."""
+    lap = os.path.join(levels, "_lap.json")
+    if not os.path.exists(lap):
+        return {}
+    with open(lap, encoding="utf-8") as f:
+        rows = json.load(f)["levels"]
+    return {name: (lambda r=row, s=short: designer.design(r, s)) for name, row, short in designer.lap_names(rows)}
 
 
 def read_description(levels, name):

@@ -35,8 +35,10 @@ constexpr float kPickupReach = 0.2f;     // the column's trigger meets a pickup 
 constexpr float kLookAhead = 5.0f;
 constexpr float kLookBehind = 0.35f;
 constexpr float kMaxPixelsPerFrame = 28.0f;
+constexpr float kSteerGain = 0.6f;
 constexpr float kEdgePixels = 60.0f;
 constexpr float kFatal = -1000.0f;
+constexpr float kCommit = 1.0f;          // a hazard this close can no longer be steered round
 
 // Walls ahead over one lane, counted by where they stand along the path.
 using WallCounts = std::vector<std::pair<int, int>>;
@@ -58,9 +60,16 @@ bool isPickup(TrackThing kind) {
     return kind == TrackThing::Cube || kind == TrackThing::Gem || kind == TrackThing::SuperCube;
 }
 
-float pickupValue(TrackThing kind) {
-    return kind == TrackThing::Gem ? 0.7f : kind == TrackThing::Cube ? 1.0f : 3.0f;
+// Cubes are the column's life: the lower the stack, the more one is worth.
+float pickupValue(TrackThing kind, int stack) {
+    if (kind == TrackThing::Gem) return 0.7f;
+    return kind == TrackThing::Cube ? 1.0f + 2.0f / static_cast<float>(std::max(1, stack)) : 3.0f;
 }
+
+// A hazard farther on can still be steered round, so it weighs less the farther it is; only one
+// about to be met rules the lane out. So when every lane is blocked somewhere ahead, the column
+// clears the nearest block first.
+float hazard(float ahead) { return ahead < kCommit ? kFatal : 0.2f * kFatal / (1.0f + ahead); }
 
 // How good it is to be at `lane` for what lies ahead.
 float laneScore(const std::vector<SeenThing>& seen, float lane, float current, float here, int stack, WallCounts& walls) {
@@ -74,18 +83,19 @@ float laneScore(const std::vector<SeenThing>& seen, float lane, float current, f
         const float gap = std::abs(it.side - lane);
         if (isPickup(it.kind)) {
             if (ahead < -0.1f || gap > kPickupReach) continue;
-            score += pickupValue(it.kind) * weight;
+            score += pickupValue(it.kind, stack) * weight;
         } else if (gap < it.half + kColumnHalf + kWallMargin) {
             if (it.kind == TrackThing::Wall) {
                 countWall(walls, static_cast<int>(std::lround(it.along * 10.0f)));
             } else if (it.kind == TrackThing::Hole) {
-                score += stack <= 2 ? kFatal : -4.0f * (1.0f + weight);
+                score += stack <= 2 ? hazard(ahead - it.depth) : -4.0f * (1.0f + weight);
             } else if (it.kind == TrackThing::Obstacle) {
-                score += kFatal;
+                score += hazard(ahead - it.depth);
             }
         }
     }
-    for (const auto& [at, height] : walls) score += height >= stack ? kFatal : -3.0f * static_cast<float>(height);
+    for (const auto& [at, height] : walls)
+        score += height >= stack ? hazard(static_cast<float>(at) * 0.1f - here - 0.1f) : -6.0f * static_cast<float>(height);
     return score;
 }
 
@@ -225,7 +235,10 @@ void AutoPlayer::beginFrame(eng::Engine& engine) {
     const glm::vec3 b = camera->worldToScreenPoint(playerPos + right * 0.1f);
     float pixelsPerUnit = (b.x - a.x) / 0.1f;
     if (std::abs(pixelsPerUnit) < 1.0f) pixelsPerUnit = 300.0f;
-    const float step = std::clamp((best - current) * pixelsPerUnit, -kMaxPixelsPerFrame, kMaxPixelsPerFrame);
+    // Less than the whole way each frame: the camera eases after the column, so a finger held
+    // still goes on moving it a little, and a full step would overshoot into a wall's edge.
+    const float step =
+        std::clamp(kSteerGain * (best - current) * pixelsPerUnit, -kMaxPixelsPerFrame, kMaxPixelsPerFrame);
     s.finger.x += step;
     pointer->move(s.finger);
     if (s.finger.x < kEdgePixels || s.finger.x > size.x - kEdgePixels) s.liftNext = true;

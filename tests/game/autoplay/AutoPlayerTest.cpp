@@ -30,7 +30,7 @@ struct Win {
 };
 
 Win winHLevel1(std::uint64_t seed) {
-    FlowRun run("HLevel1", 60 * 75, FlowRun::Content::GameOnly);
+    FlowRun run("HLevel1", 60 * 60, FlowRun::Content::GameOnly);
     run.options.seed = seed;
     run.options.autoplay = true;
     run.options.ads = app::AdMode::None;
@@ -45,6 +45,8 @@ Win winHLevel1(std::uint64_t seed) {
     run.run();
     win.scenes = run.scenes();
     for (const auto& e : run.trace("")) {
+        // What HLevel1 did, up to the next level's start.
+        if (e["ev"] == "scene" && e["name"] != "HLevel1") break;
         if (e["ev"] == "sound" && e["clip"] == "Sounds/LevelPass") ++win.levelPassSounds;
         if (e["ev"] == "log" && e["text"] == "SetFinishSettings") ++win.failures;
         if (e["ev"] == "store" && e["key"] == "bonusMultiplier") win.bonusMultiplier = e["value"];

@@ -2,6 +2,7 @@
 // committed output byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,10 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/ContentSetup.h"
+#include "game/levelflow/LevelLoop.h"
 
 namespace {
 
@@ -45,6 +49,21 @@ TEST(ContentTest, LevelSceneHasWhatTheRunNeeds) {
             << "skin " << skin;
     for (const char* effect : {"ParticleAddCube", "SmallExplosionPink"})
         EXPECT_TRUE(fs::exists(kContent / "Resources/Prefabs" / (std::string(effect) + ".json"))) << effect;
+}
+
+// Every scene the game can load by name is in the content: both sets of level scenes of the loop,
+// the gift scenes, the shop, and the first scene of content/game.json (the splash, once there is one).
+TEST(ContentTest, EverySceneTheGameCanLoadExists) {
+    auto setup = app::makeContentSetup("cubetrail", kContent);
+    ASSERT_TRUE(setup);
+    const auto names = setup->loader->sceneNames();
+    std::vector<std::string> wanted = {"GiftScene", "GiftSceneAB", "ShopScene"};
+    for (std::string_view prefix : {game::kLevelPrefix, game::kShorterLevelPrefix})
+        for (int n = 1; n <= game::kLevelScenes; ++n) wanted.push_back(std::string(prefix) + std::to_string(n));
+    const auto config = nlohmann::json::parse(slurp(kContent / "game.json"));
+    wanted.push_back(config.at("firstScene").get<std::string>());
+    for (const auto& name : wanted)
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " is not in the content";
 }
 
 // Each generator, run into a scratch folder, must write exactly the files committed under its

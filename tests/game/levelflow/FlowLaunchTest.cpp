@@ -145,7 +145,7 @@ TEST(FlowLaunch, TheGiftSceneLeadsOnAcrossLaps) {
         int lapAfter;
     };
     const Case cases[] = {{35, 0, nullptr, "HLevel6", 1}, {65, 1, nullptr, "HLevel6", 2}, {40, 1, nullptr, "HLevel11", 1},
-                          {5, 0, nullptr, "HLevel6", 0}, {5, 0, "ShorterLevel", "HLevel6", 0},
+                          {5, 0, nullptr, "HLevel6", 0}, {5, 0, "ShorterLevel", "SLevel6", 0},
                           {7, 0, "ShorterLevel", "SLevel8", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.next + std::string(" after ") + std::to_string(c.previousLevel));
