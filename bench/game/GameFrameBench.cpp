@@ -19,6 +19,12 @@
 //   the broadphase sees the same motion.
 // - BM_WholeLevel times every frame of the run on each side, one side after the other (never
 //   interleaved), and reports p50, p99 and max of each and the ratio of each to the bare world's.
+// - BM_RewardRamp does the same for the reward ramp: every frame from the one after the column
+//   crossed the finish line to the one that won the run (the column spending its cubes on the
+//   barrier groups). The game plays the run before it untimed; the bare world holds the colliders
+//   as they stood at the finish line and replays the poses the column's bodies had on the ramp.
+//   Cubes knocked off the column fall as dynamic bodies in the game; the bare world replays them
+//   as kinematic poses, so it does no solver work for them: the ratio leans against us.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>  // mkdtemp
@@ -52,6 +58,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/run/Player.h"
 
 namespace {
 
@@ -135,6 +142,14 @@ public:
         eng::SceneObject* column = player ? player->parent() : nullptr;
         auto* follower = column ? column->getComponent<eng::PathFollower>() : nullptr;
         return follower && follower->follow;
+    }
+    // Past the finish line, the ramp not yet won: the column is spending its cubes.
+    bool onRamp() {
+        eng::Scene* scene = engine().activeScene();
+        if (!scene || scene->name() != "HLevel1") return false;
+        eng::SceneObject* object = scene->find("Player");
+        auto* player = object ? object->getComponent<game::Player>() : nullptr;
+        return player && player->isRewardPlaying && !player->isRewardFinish;
     }
 
 private:
@@ -268,37 +283,59 @@ LevelSnapshot snapshot(eng::Scene& scene, std::vector<Source>& sources) {
     return level;
 }
 
-// The game's scene at the run's first frame and its kinematic poses over the whole run, taken
-// once per process.
-const LevelSnapshot& levelSnapshot() {
-    static const LevelSnapshot level = [] {
+// The poses of the kinematic bodies of `taken`, one set per frame for as long as `more` holds.
+template <class More>
+void recordPoses(GameRun& run, LevelSnapshot& taken, const std::vector<Source>& sources, More more) {
+    std::vector<btTransform> last(taken.kinematic.size());
+    for (std::size_t k = 0; k < last.size(); ++k)
+        last[k] = taken.bodies[static_cast<std::size_t>(taken.kinematic[k])].pose;
+    while (more()) {
+        if (run.frames() >= kMaxFrames) throw std::runtime_error("the run never ended");
+        run.frame();
+        for (std::size_t k = 0; k < sources.size(); ++k) {
+            // A body gone from the game (a cube left behind and removed) stays where it was.
+            if (eng::SceneObject* o = sources[k].object.get()) {
+                const eng::Transform& t = o->transform();
+                last[k] = toBt(centreOf(t, sources[k].centre), t.rotation());
+            }
+        }
+        taken.poses.push_back(last);
+    }
+}
+
+struct Recording {
+    LevelSnapshot run;   // from the column's first move to the finish line
+    LevelSnapshot ramp;  // from the finish line to the win
+};
+
+// The game's scene at the run's first frame and at the finish line, and its kinematic poses over
+// the run and over the ramp, taken once per process.
+const Recording& recording() {
+    static const Recording taken = [] {
+        Recording r;
         InputScript input;
         auto run = startOfRun(nullptr, &input);
         std::vector<Source> sources;
-        LevelSnapshot taken = snapshot(*run->engine().activeScene(), sources);
-        taken.firstFrame = run->frames();
-        taken.playerAtStart = run->playerPosition();
-        std::vector<btTransform> last(taken.kinematic.size());
-        for (std::size_t k = 0; k < last.size(); ++k)
-            last[k] = taken.bodies[static_cast<std::size_t>(taken.kinematic[k])].pose;
-        while (run->columnMoving()) {
-            if (run->frames() >= kMaxFrames) throw std::runtime_error("the run never ended");
-            run->frame();
-            for (std::size_t k = 0; k < sources.size(); ++k) {
-                // A body gone from the game (a cube left behind and removed) stays where it was.
-                if (eng::SceneObject* o = sources[k].object.get()) {
-                    const eng::Transform& t = o->transform();
-                    last[k] = toBt(centreOf(t, sources[k].centre), t.rotation());
-                }
-            }
-            taken.poses.push_back(last);
-        }
-        taken.playerAtEnd = run->playerPosition();
-        taken.input = std::move(input);
-        return taken;
+        r.run = snapshot(*run->engine().activeScene(), sources);
+        r.run.firstFrame = run->frames();
+        r.run.playerAtStart = run->playerPosition();
+        recordPoses(*run, r.run, sources, [&] { return run->columnMoving(); });
+        r.run.playerAtEnd = run->playerPosition();
+        if (!run->onRamp()) throw std::runtime_error("the run did not end on the reward ramp");
+        std::vector<Source> rampSources;
+        r.ramp = snapshot(*run->engine().activeScene(), rampSources);
+        r.ramp.firstFrame = run->frames();
+        r.ramp.playerAtStart = r.run.playerAtEnd;
+        recordPoses(*run, r.ramp, rampSources, [&] { return run->onRamp(); });
+        r.ramp.playerAtEnd = run->playerPosition();
+        r.run.input = std::move(input);
+        return r;
     }();
-    return level;
+    return taken;
 }
+
+const LevelSnapshot& levelSnapshot() { return recording().run; }
+const LevelSnapshot& rampSnapshot() { return recording().ramp; }
 
 // A launch fed the autoplayer's input, at the first frame of its run.
 std::unique_ptr<GameRun> runStart() {
@@ -513,40 +550,17 @@ double percentile(std::vector<double> samples, double p) {
     return samples[at];
 }
 
-// One iteration: every frame of the run in the game, then every frame of it in the bare world.
-void BM_WholeLevel(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
-    const LevelSnapshot& level = levelSnapshot();
-    setBodyCounters(state, level);
-    std::vector<double> gameUs, bareUs;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto run = runStart();
-        auto bare = std::make_unique<BareWorld>(level);
-        state.ResumeTiming();
-        for (int f = 0; f < runFrames(); ++f) {
-            auto t0 = Clock::now();
-            run->frame();
-            gameUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-        }
-        for (int f = 0; f < runFrames(); ++f) {
-            auto t0 = Clock::now();
-            bare->frame();
-            bareUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-        }
-        state.PauseTiming();
-        if (run->columnMoving() || glm::length(run->playerPosition() - level.playerAtEnd) > 1e-3f) {
-            state.SkipWithError("the replayed run did not end as the autoplayed one");
-            break;
-        }
-        run.reset();
-        bare.reset();
-        state.ResumeTiming();
-    }
+using Clock = std::chrono::steady_clock;
+
+double microsecondsSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+}
+
+// p50, p99 and max of each side, each over the bare world's, and the game's p99 over its p50.
+void reportWindow(benchmark::State& state, const std::vector<double>& gameUs, const std::vector<double>& bareUs) {
     const double g50 = percentile(gameUs, 0.5), g99 = percentile(gameUs, 0.99), gMax = percentile(gameUs, 1.0);
     const double b50 = percentile(bareUs, 0.5), b99 = percentile(bareUs, 0.99), bMax = percentile(bareUs, 1.0);
     auto ratio = [](double a, double b) { return b > 0.0 ? a / b : 0.0; };
-    state.counters["run_frames"] = runFrames();
     state.counters["game_p50_us"] = g50;
     state.counters["game_p99_us"] = g99;
     state.counters["game_max_us"] = gMax;
@@ -558,8 +572,65 @@ void BM_WholeLevel(benchmark::State& state) {
     state.counters["max_ratio"] = ratio(gMax, bMax);
     state.counters["game_p99_over_p50"] = ratio(g99, g50);
 }
+
+// Times `frames` frames of `step`, one sample each.
+template <class Step>
+void timeFrames(int frames, std::vector<double>& into, Step step) {
+    for (int f = 0; f < frames; ++f) {
+        auto t0 = Clock::now();
+        step();
+        into.push_back(microsecondsSince(t0));
+    }
+}
+
+// A stretch of the run: where it starts and how to tell that a replay went through it as the
+// autoplayed run did.
+struct Window {
+    const LevelSnapshot& level;
+    bool (GameRun::*inside)();  // true on every frame of the stretch
+    const char* counter;        // names its frame count
+};
+
+// One iteration: the replay played untimed up to the window, then every frame of the window in
+// the game, then every frame of it in the bare world.
+void timeWindow(benchmark::State& state, const Window& window) {
+    const LevelSnapshot& level = window.level;
+    const int frames = static_cast<int>(level.poses.size());
+    auto at = [](GameRun& run, const glm::vec3& where) { return glm::length(run.playerPosition() - where) < 1e-3f; };
+    setBodyCounters(state, level);
+    std::vector<double> gameUs, bareUs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = runStart();
+        run->runTo(level.firstFrame);
+        if (!(run.get()->*window.inside)() || !at(*run, level.playerAtStart)) {
+            state.SkipWithError("the replay did not reach the stretch as the autoplayed run");
+            break;
+        }
+        auto bare = std::make_unique<BareWorld>(level);
+        state.ResumeTiming();
+        timeFrames(frames, gameUs, [&] { run->frame(); });
+        timeFrames(frames, bareUs, [&] { bare->frame(); });
+        state.PauseTiming();
+        if ((run.get()->*window.inside)() || !at(*run, level.playerAtEnd)) {
+            state.SkipWithError("the replay did not end the stretch as the autoplayed run");
+            break;
+        }
+        run.reset();
+        bare.reset();
+        state.ResumeTiming();
+    }
+    state.counters[window.counter] = frames;
+    reportWindow(state, gameUs, bareUs);
+}
+
+void BM_WholeLevel(benchmark::State& state) { timeWindow(state, {levelSnapshot(), &GameRun::columnMoving, "run_frames"}); }
 // Five whole runs on each side.
 BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RewardRamp(benchmark::State& state) { timeWindow(state, {rampSnapshot(), &GameRun::onRamp, "ramp_frames"}); }
+// The ramp is short: twenty of it on each side.
+BENCHMARK(BM_RewardRamp)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
