@@ -115,6 +115,29 @@ TEST_F(SceneRenderTest, SixHundredObjectsCostOneDrawPerMeshAndMaterial) {
     EXPECT_EQ(renderer->stats().instances, 600);
 }
 
+// What a frame draws is what the renderer has and where it stands now, whatever an earlier
+// frame kept of it.
+TEST_F(SceneRenderTest, ARendererIsDrawnWithItsMaterialMeshAndPlaceOfThisFrame) {
+    MeshRenderer* box = spawnBox("Box", {0.0f, 0.0f, 0.0f}, colored({1, 0, 0, 1}));
+    MeshRenderer* other = spawnBox("Other", {-2.0f, 0.0f, 0.0f}, colored({0, 0, 1, 1}));
+    EXPECT_TRUE(colorNear(pixelOf(frame(), {0.0f, 0.0f, -0.5f}), {1, 0, 0, 1}, 0.02f));
+    box->setSharedMaterial(colored({0, 1, 0, 1}));
+    EXPECT_TRUE(colorNear(pixelOf(frame(), {0.0f, 0.0f, -0.5f}), {0, 1, 0, 1}, 0.02f));
+    box->setSharedMaterial(other->sharedMaterial());
+    frame();
+    EXPECT_EQ(renderer->stats().drawCalls, 1) << "one batch for the two of the same mesh and material";
+    // Out of the view it is culled, and back in it is drawn again.
+    box->transform().setPosition({0.0f, 40.0f, 0.0f});
+    frame();
+    EXPECT_EQ(renderer->stats().culled, 1);
+    box->transform().setPosition({1.0f, 0.0f, 0.0f});
+    box->setMesh(Mesh::sphere());
+    Image f = frame();
+    EXPECT_EQ(renderer->stats().culled, 0);
+    EXPECT_EQ(renderer->stats().drawCalls, 2);
+    EXPECT_TRUE(colorNear(pixelOf(f, {1.0f, 0.0f, -0.5f}), {0, 0, 1, 1}, 0.05f));
+}
+
 TEST_F(SceneRenderTest, EveryPrimitiveShowsFromTheFront) {
     // A shape wound the wrong way would be culled and show the clear colour instead.
     const char* names[] = {"box", "sphere", "capsule", "cylinder"};
