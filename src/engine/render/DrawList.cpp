@@ -64,13 +64,14 @@ bool outside(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, fl
 bool sameByte(float a, float b) { return std::lround(a * 255.0f) == std::lround(b * 255.0f); }
 
 // Whether a fragment wholly in fog leaves the pixel as the clear colour left it: linear fog that
-// ends in the clear colour, and a material whose alpha out is that of the clear colour.
+// ends in the clear colour, and a material whose alpha out is that of the clear colour (its
+// colour's, through a texture whose every texel has alpha 1).
 bool fogHides(const SceneLighting& l, const glm::vec4& clear, const Material& m) {
     if (l.fogMode != 1 || !sameByte(clear.r, l.fogColor.r) || !sameByte(clear.g, l.fogColor.g) ||
         !sameByte(clear.b, l.fogColor.b))
         return false;
     if (m.blend() != Material::Blend::Opaque) return true;
-    return !m.mainTexture() && sameByte(m.color().a, clear.a);
+    return (!m.mainTexture() || m.mainTexture()->opaque()) && sameByte(m.color().a, clear.a);
 }
 
 }  // namespace

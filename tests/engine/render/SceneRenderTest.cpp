@@ -115,6 +115,36 @@ TEST_F(SceneRenderTest, SixHundredObjectsCostOneDrawPerMeshAndMaterial) {
     EXPECT_EQ(renderer->stats().instances, 600);
 }
 
+// An instance wholly past the end of a fog that ends in the clear colour is left out when what it
+// would draw there is the clear colour, alpha included: through an opaque texture too, but not
+// through one with a see-through texel.
+TEST_F(SceneRenderTest, InstancesPastTheFogsEndAreCulledUnlessTheirAlphaWouldShow) {
+    settings->fog = true;
+    settings->fogColor = glm::vec3(kClear);
+    settings->fogStart = 5.0f;
+    settings->fogEnd = 20.0f;
+    auto textured = [](std::uint8_t alpha) {
+        Image image;
+        image.width = image.height = 2;
+        image.pixels = {200, 90, 40, 255, 200, 90, 40, 255, 200, 90, 40, 255, 200, 90, 40, alpha};
+        auto m = colored({1, 1, 1, 1});
+        m->setMainTexture(Texture::fromImage(std::move(image)));
+        return m;
+    };
+    struct Case {
+        std::shared_ptr<Material> material;
+        int culled;
+    };
+    const Case cases[] = {{colored({1, 0, 0, 1}), 1}, {textured(255), 1}, {textured(128), 0}, {colored({1, 0, 0, 0.5f}), 0}};
+    for (const Case& c : cases) {
+        MeshRenderer* far = spawnBox("Far", {0.0f, 0.0f, 40.0f}, c.material);
+        frame();
+        EXPECT_EQ(renderer->stats().culled, c.culled) << &c - cases;
+        scene().destroy(&far->object());
+        frame();
+    }
+}
+
 // What a frame draws is what the renderer has and where it stands now, whatever an earlier
 // frame kept of it.
 TEST_F(SceneRenderTest, ARendererIsDrawnWithItsMaterialMeshAndPlaceOfThisFrame) {
