@@ -75,19 +75,28 @@ void Renderer::render(Engine& engine) {
     } else {
         list_.clear();
     }
-    gpu_->beginFrame(size_, camera ? camera->clearColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    lastOnScreen_ = surface_ && !captureNext_ && surface_->drawableSize() == size_;
+    if (lastOnScreen_)
+        gpu_->beginScreenFrame(size_, clear);
+    else
+        gpu_->beginFrame(size_, clear);
     gpu_->drawScene(list_);
     overlay_.paint();
     gpu_->drawOverlay(overlay_);
     ++framesRendered_;
     if (surface_) {
-        gpu_->blitToScreen(surface_->drawableSize());
+        if (!lastOnScreen_) gpu_->blitToScreen(surface_->drawableSize());
         surface_->present();
     }
 }
 
 std::optional<Image> Renderer::capture() {
     if (!gpu_ || framesRendered_ == 0) return std::nullopt;
+    if (lastOnScreen_) {
+        error_ = "the frame went straight into the window (ask for it with setCaptureNext)";
+        return std::nullopt;
+    }
     RenderSurface* current = surface_ ? surface_ : offscreen_.get();
     if (current) current->makeCurrent();
     return gpu_->readPixels();

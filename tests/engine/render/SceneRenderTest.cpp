@@ -3,6 +3,7 @@
 #include "RenderFixture.h"
 
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSurface.h"
 #include "engine/render/Texture.h"
 
 namespace eng::testing {
@@ -166,6 +167,33 @@ TEST_F(SceneRenderTest, ARendererIsDrawnWithItsMaterialMeshAndPlaceOfThisFrame) 
     EXPECT_EQ(renderer->stats().culled, 0);
     EXPECT_EQ(renderer->stats().drawCalls, 2);
     EXPECT_TRUE(colorNear(pixelOf(f, {1.0f, 0.0f, -0.5f}), {0, 0, 1, 1}, 0.05f));
+}
+
+// A window exactly the render size: frames go straight into it, except those to be read back,
+// which come out as the offscreen frames always did.
+TEST_F(SceneRenderTest, AWindowOfTheRenderSizeIsDrawnStraightIntoUnlessTheFrameIsToBeRead) {
+    struct WindowOfRenderSize : RenderSurface {
+        std::unique_ptr<RenderSurface> inner;
+        bool makeCurrent() override { return inner->makeCurrent(); }
+        glm::ivec2 drawableSize() const override { return kSize; }
+        void present() override { inner->present(); }
+        bool gles() const override { return inner->gles(); }
+    };
+    spawnBox("Box", {0.0f, 0.0f, 0.0f}, colored({1, 0, 0, 1}));
+    const Image offscreen = frame();
+    WindowOfRenderSize window;
+    std::string error;
+    window.inner = createOffscreenSurface(error);
+    if (!window.inner) GTEST_SKIP() << error;
+    renderer->attachSurface(&window);
+    engine.runFrame(1.0f / 60.0f);
+    engine.render();
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    EXPECT_FALSE(renderer->capture()) << "a frame drawn straight into the window is not read back";
+    renderer->setCaptureNext(true);
+    const Image read = frame();
+    EXPECT_EQ(read.pixels, offscreen.pixels);
+    renderer->attachSurface(nullptr);
 }
 
 TEST_F(SceneRenderTest, EveryPrimitiveShowsFromTheFront) {
