@@ -170,10 +170,14 @@ void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     setRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
 }
 
-glm::mat4 Transform::localToWorld() const {
+const glm::mat4& Transform::localToWorld() const {
+    const std::uint64_t stamp = changeStamp();
+    if (stamp == worldStamp_) return worldMatrix_;
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorld() * local : local;
+    worldMatrix_ = parent_ ? parent_->localToWorld() * local : local;
+    worldStamp_ = stamp;
+    return worldMatrix_;
 }
 
 glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }

@@ -55,7 +55,9 @@ public:
     void rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
     void lookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
 
-    glm::mat4 localToWorld() const;
+    // Composed from the parent's down; kept until the change stamp moves on, so asking again
+    // for an unchanged transform costs a stamp check and gives the very same matrix.
+    const glm::mat4& localToWorld() const;
     glm::mat4 worldToLocal() const;
     glm::vec3 transformPoint(const glm::vec3& local) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
@@ -104,6 +106,8 @@ private:
     mutable std::uint64_t seenParentStamp_ = 0;
     mutable const Transform* seenParent_ = nullptr;
     bool listedAsMoved_ = false;  // in the scene's list of moved transforms
+    mutable std::uint64_t worldStamp_ = 0;  // the change stamp worldMatrix_ was composed at
+    mutable glm::mat4 worldMatrix_{1.0f};
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -234,6 +234,7 @@ int runApp(Engine& engine, const AppConfig& config, const InputScript* script,
         bool shotDue = std::any_of(config.screenshots.begin(), config.screenshots.end(),
                                    [frame](const auto& s) { return s.first == frame; });
         engine.setDrawsThisFrame(window || shotDue);
+        renderer->setCaptureNext(shotDue);
         engine.runFrame(dt);
         if (window || shotDue) engine.render();
         if (shotDue) saveScreenshots(config, frame, *renderer);

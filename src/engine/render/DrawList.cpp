@@ -64,13 +64,14 @@ bool outside(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, fl
 bool sameByte(float a, float b) { return std::lround(a * 255.0f) == std::lround(b * 255.0f); }
 
 // Whether a fragment wholly in fog leaves the pixel as the clear colour left it: linear fog that
-// ends in the clear colour, and a material whose alpha out is that of the clear colour.
+// ends in the clear colour, and a material whose alpha out is that of the clear colour (its
+// colour's, through a texture whose every texel has alpha 1).
 bool fogHides(const SceneLighting& l, const glm::vec4& clear, const Material& m) {
     if (l.fogMode != 1 || !sameByte(clear.r, l.fogColor.r) || !sameByte(clear.g, l.fogColor.g) ||
         !sameByte(clear.b, l.fogColor.b))
         return false;
     if (m.blend() != Material::Blend::Opaque) return true;
-    return !m.mainTexture() && sameByte(m.color().a, clear.a);
+    return (!m.mainTexture() || m.mainTexture()->opaque()) && sameByte(m.color().a, clear.a);
 }
 
 }  // namespace
@@ -120,28 +121,22 @@ void DrawList::gatherMeshes(const RenderRegistry& drawn, const Camera& camera) {
         MeshRenderer* r = drawn.meshes[i];
         if (!r->isActiveAndEnabled() || !r->mesh() || !r->sharedMaterial()) continue;
         const Material* material = r->sharedMaterial().get();
-        GroupKey key{r->mesh().get(), material};
-        auto [it, fresh] = groupIndex_.try_emplace(key, groups_.size());
-        if (fresh) groups_.emplace_back();
-        Group& g = groups_[it->second];
+        const std::size_t index = groupOf(*r, material);
+        Group& g = groups_[index];
         if (g.seenAt != builds_) {
             g.seenAt = builds_;
             g.mesh = r->mesh();
             g.material = material;
             g.models.clear();
             g.depth = 0.0f;
-            groupOrder_.push_back(it->second);
+            g.fogHides = fogHides(lighting, clearColor, *material);
+            groupOrder_.push_back(index);
         }
-        const glm::mat4 model = r->transform().localToWorld();
+        const glm::mat4& model = r->transform().localToWorld();
         // The depth that orders transparent batches counts every instance, drawn or not.
         g.depth = std::max(g.depth, glm::dot(glm::vec3(model[3]) - cameraPosition, camForward));
-        const Mesh& mesh = *g.mesh;
-        const glm::vec3 centre = glm::vec3(model * glm::vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.0f));
-        const float stretch = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                        glm::length(glm::vec3(model[2]))});
-        const float radius = 0.5f * glm::length(mesh.boundsMax() - mesh.boundsMin()) * stretch;
-        const bool fogged = glm::length(centre - cameraPosition) - radius >= fogGone &&
-                            fogHides(lighting, clearColor, *material);
+        const auto& [centre, radius] = r->worldSphere();
+        const bool fogged = g.fogHides && glm::length(centre - cameraPosition) - radius >= fogGone;
         if (fogged || outside(planes, centre, radius)) {
             ++culled;
             continue;
@@ -159,6 +154,16 @@ void DrawList::gatherMeshes(const RenderRegistry& drawn, const Camera& camera) {
                      [](const MeshBatch& a, const MeshBatch& b) { return a.depth > b.depth; });
     // Groups of pairs no longer drawn give back their mesh once they pile up.
     if (groups_.size() > 2 * groupOrder_.size() + 64) forgetUnusedGroups();
+}
+
+std::size_t DrawList::groupOf(const MeshRenderer& r, const Material* material) {
+    // Every group holds the mesh and material it is keyed by, so a match is the look-up's answer.
+    const std::size_t hint = r.batchHint;
+    if (hint < groups_.size() && groups_[hint].mesh == r.mesh() && groups_[hint].material == material) return hint;
+    auto [it, fresh] = groupIndex_.try_emplace(GroupKey{r.mesh().get(), material}, groups_.size());
+    if (fresh) groups_.emplace_back();
+    r.batchHint = it->second;
+    return it->second;
 }
 
 void DrawList::forgetUnusedGroups() {

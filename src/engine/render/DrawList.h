@@ -24,6 +24,7 @@ namespace eng {
 class Scene;
 class Camera;
 class Font;
+class MeshRenderer;
 
 struct DynamicVertex {
     glm::vec3 position{0.0f};
@@ -83,6 +84,7 @@ private:
         const Material* material = nullptr;
         std::vector<glm::mat4> models;
         float depth = 0.0f;
+        bool fogHides = false;  // this build's fog leaves an instance wholly in it unseen
         long long seenAt = -1;  // the build that last used it
     };
     struct GroupKey {
@@ -94,6 +96,8 @@ private:
         std::size_t operator()(const GroupKey& k) const;
     };
     void gatherMeshes(const RenderRegistry& drawn, const Camera& camera);
+    // The group of `r`'s mesh and `material`, made when new.
+    std::size_t groupOf(const MeshRenderer& r, const Material* material);
     void gatherEffects(const RenderRegistry& drawn, const Camera& camera, const Font* defaultFont);
     void forgetUnusedGroups();
     std::vector<Group> groups_;

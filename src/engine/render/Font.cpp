@@ -26,7 +26,9 @@ constexpr int kGap = 1;  // empty pixels between glyphs so linear filtering does
 constexpr unsigned char kOnEdge = 128;
 constexpr float kDistanceScale = static_cast<float>(kOnEdge) / static_cast<float>(Font::kSpread);
 
-bool baked(char32_t c) { return (c >= 32 && c <= 126) || (c >= 160 && c <= 255); }
+bool isBaked(char32_t c) { return (c >= 32 && c <= 126) || (c >= 160 && c <= 255); }
+// A baked code point's place in the glyph table.
+std::size_t indexOf(char32_t c) { return c <= 126 ? c - 32 : c - 160 + 95; }
 
 struct Bitmap {
     char32_t codepoint = 0;
@@ -82,34 +84,65 @@ std::shared_ptr<Font> Font::fromFile(const std::string& path) {
 }
 
 std::shared_ptr<Font> Font::fromMemory(std::vector<std::uint8_t> data, std::string name) {
+    BakedFace baked = bake(data, name);
+    return fromBaked(std::move(data), std::move(name), std::move(baked));
+}
+
+std::shared_ptr<Font> Font::fromBaked(std::vector<std::uint8_t> data, std::string name, BakedFace baked) {
     std::shared_ptr<Font> font(new Font());
     font->name_ = std::move(name);
     font->data_ = std::move(data);
-    font->face_ = std::make_unique<Face>();
-    const unsigned char* bytes = font->data_.data();
-    int offset = font->data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(bytes, 0);
-    if (offset < 0 || !stbtt_InitFont(&font->face_->info, bytes, offset))
-        throw std::runtime_error(font->name_ + ": not a TrueType font");
-    font->bake();
+    font->openFace();
+    font->take(std::move(baked));
     return font;
 }
 
 Font::~Font() = default;
 
-void Font::bake() {
-    stbtt_fontinfo& info = face_->info;
-    face_->bakeScale = stbtt_ScaleForMappingEmToPixels(&info, kBakeSize);
-    const float s = face_->bakeScale;
+void Font::openFace() {
+    face_ = std::make_unique<Face>();
+    const unsigned char* bytes = data_.data();
+    int offset = data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(bytes, 0);
+    if (offset < 0 || !stbtt_InitFont(&face_->info, bytes, offset))
+        throw std::runtime_error(name_ + ": not a TrueType font");
+    face_->bakeScale = stbtt_ScaleForMappingEmToPixels(&face_->info, kBakeSize);
+}
+
+void Font::take(BakedFace baked) {
+    std::size_t expected = 0;
+    for (char32_t c = 32; c <= 255; ++c) expected += isBaked(c) ? 1 : 0;
+    bool inOrder = baked.glyphs.size() == expected;
+    for (std::size_t i = 0; inOrder && i < baked.glyphs.size(); ++i)
+        inOrder = isBaked(baked.glyphs[i].codepoint) && indexOf(baked.glyphs[i].codepoint) == i;
+    if (!inOrder || baked.atlas.channels != 1 || baked.atlas.width <= 0 || baked.atlas.height <= 0)
+        throw std::runtime_error(name_ + ": the baked glyph table does not hold code points 32-126 and 160-255 in order"
+                                         " over a 1-channel atlas");
+    ascent_ = baked.ascent;
+    descent_ = baked.descent;
+    lineHeight_ = baked.lineHeight;
+    glyphs_ = std::move(baked.glyphs);
+    fallback_ = static_cast<std::size_t>('?' - 32);
+    texture_ = Texture::fromImage(std::move(baked.atlas), true);
+}
+
+BakedFace Font::bake(const std::vector<std::uint8_t>& data, const std::string& name) {
+    Font font;
+    font.name_ = name;
+    font.data_ = data;
+    font.openFace();
+    stbtt_fontinfo& info = font.face_->info;
+    const float s = font.face_->bakeScale;
+    BakedFace baked;
 
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    ascent_ = static_cast<float>(ascent) * s;
-    descent_ = static_cast<float>(descent) * s;
-    lineHeight_ = static_cast<float>(ascent - descent + gap) * s;
+    baked.ascent = static_cast<float>(ascent) * s;
+    baked.descent = static_cast<float>(descent) * s;
+    baked.lineHeight = static_cast<float>(ascent - descent + gap) * s;
 
     std::vector<Bitmap> bitmaps;
     for (char32_t c = 32; c <= 255; ++c) {
-        if (!baked(c)) continue;
+        if (!isBaked(c)) continue;
         Bitmap b;
         b.codepoint = c;
         b.pixels = stbtt_GetCodepointSDF(&info, s, static_cast<int>(c), kSpread, kOnEdge,
@@ -139,7 +172,7 @@ void Font::bake() {
     int height = 1;
     while (height < y + shelf + kGap) height *= 2;
 
-    Image atlas;
+    Image& atlas = baked.atlas;
     atlas.width = kAtlasWidth;
     atlas.height = height;
     atlas.channels = 1;
@@ -147,7 +180,6 @@ void Font::bake() {
                          0);
     const glm::vec2 atlasSize(static_cast<float>(kAtlasWidth), static_cast<float>(height));
 
-    glyphs_.clear();
     for (std::size_t i = 0; i < bitmaps.size(); ++i) {
         const Bitmap& b = bitmaps[i];
         Glyph g;
@@ -167,15 +199,14 @@ void Font::bake() {
             g.uvMax = glm::vec2(places[i].x + b.width, places[i].y + b.height) / atlasSize;
             stbtt_FreeSDF(b.pixels, nullptr);
         }
-        glyphs_.push_back(g);
+        baked.glyphs.push_back(g);
     }
-    fallback_ = static_cast<std::size_t>('?' - 32);
-    texture_ = Texture::fromImage(std::move(atlas), true);
+    return baked;
 }
 
 const Image& Font::atlas() const { return texture_->image(); }
 
-bool Font::hasGlyph(char32_t c) const { return baked(c); }
+bool Font::hasGlyph(char32_t c) const { return isBaked(c); }
 
 float Font::edgeGrownBy(float pixels, float pixelHeight) {
     if (!(pixels > 0.0f) || !(pixelHeight > 0.0f)) return 0.5f;
@@ -185,9 +216,8 @@ float Font::edgeGrownBy(float pixels, float pixelHeight) {
 }
 
 const Glyph& Font::glyph(char32_t c) const {
-    if (!baked(c)) return glyphs_[fallback_];
-    std::size_t index = c <= 126 ? c - 32 : c - 160 + 95;
-    return glyphs_[index];
+    if (!isBaked(c)) return glyphs_[fallback_];
+    return glyphs_[indexOf(c)];
 }
 
 float Font::kerning(char32_t left, char32_t right, float pixelHeight) const {

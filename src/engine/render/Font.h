@@ -34,6 +34,13 @@ struct GlyphQuad {
     char32_t codepoint = 0;
 };
 
+// What baking a face makes: the distance atlas and the glyph table, at Font::kBakeSize.
+struct BakedFace {
+    Image atlas;                // 1 channel
+    std::vector<Glyph> glyphs;  // every baked code point, in code-point order
+    float ascent = 0.0f, descent = 0.0f, lineHeight = 0.0f;
+};
+
 class Font {
 public:
     static constexpr float kBakeSize = 48.0f;
@@ -43,6 +50,12 @@ public:
     // Throws std::runtime_error naming the file when it cannot be read or is not a font.
     static std::shared_ptr<Font> fromFile(const std::string& path);
     static std::shared_ptr<Font> fromMemory(std::vector<std::uint8_t> data, std::string name);
+    // A face baked before (BakedFontFile): the TrueType data is kept for kerning only. Throws
+    // std::runtime_error naming `name` when the data is not a font or the table is not a full
+    // bake of it.
+    static std::shared_ptr<Font> fromBaked(std::vector<std::uint8_t> data, std::string name, BakedFace baked);
+    // Bakes the face in `data` (the slow part of fromMemory, ~100 ms). Throws as fromMemory.
+    static BakedFace bake(const std::vector<std::uint8_t>& data, const std::string& name);
 
     ~Font();
     Font(const Font&) = delete;
@@ -77,7 +90,9 @@ public:
 private:
     struct Face;
     Font() = default;
-    void bake();
+    // Opens the face in data_; throws when it is not a font.
+    void openFace();
+    void take(BakedFace baked);
 
     std::string name_;
     std::vector<std::uint8_t> data_;

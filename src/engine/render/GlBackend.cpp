@@ -483,6 +483,17 @@ void GlBackend::beginFrame(glm::ivec2 size, glm::vec4 clear) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void GlBackend::beginScreenFrame(glm::ivec2 size, glm::vec4 clear) {
+    State& s = *state_;
+    stats_ = {};
+    s.sweep();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void GlBackend::drawScene(const DrawList& list) {
     if (!list.hasCamera) return;
     State& s = *state_;

@@ -35,6 +35,9 @@ public:
 
     // Starts a frame into the offscreen target of this size, cleared to `clear`.
     void beginFrame(glm::ivec2 size, glm::vec4 clear);
+    // Starts a frame straight into the default framebuffer (a window's, of exactly this size),
+    // cleared to `clear`: no offscreen target, nothing to blit, nothing readPixels can read.
+    void beginScreenFrame(glm::ivec2 size, glm::vec4 clear);
     void drawScene(const DrawList& list);
     void drawOverlay(const Overlay& overlay);
     // The frame's pixels, rows top to bottom, RGBA.

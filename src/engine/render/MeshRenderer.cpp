@@ -1,5 +1,9 @@
-// MeshRenderer: the private material copy.
+// MeshRenderer: the private material copy and the kept bounding sphere.
 #include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Transform.h"
 
 namespace eng {
 
@@ -9,6 +13,20 @@ Material& MeshRenderer::materialInstance() {
         ownsInstance_ = true;
     }
     return *material_;
+}
+
+const MeshRenderer::WorldSphere& MeshRenderer::worldSphere() const {
+    const std::uint64_t stamp = transform().changeStamp();
+    if (stamp == sphereStamp_ && mesh_.get() == sphereMesh_) return sphere_;
+    const glm::mat4& model = transform().localToWorld();
+    const Mesh& mesh = *mesh_;
+    sphere_.centre = glm::vec3(model * glm::vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.0f));
+    const float stretch = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                    glm::length(glm::vec3(model[2]))});
+    sphere_.radius = 0.5f * glm::length(mesh.boundsMax() - mesh.boundsMin()) * stretch;
+    sphereStamp_ = stamp;
+    sphereMesh_ = mesh_.get();
+    return sphere_;
 }
 
 }  // namespace eng

@@ -1,7 +1,11 @@
 // MeshRenderer: draws a mesh with a material at its object's placement.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/render/RenderRegistry.h"
@@ -34,6 +38,18 @@ public:
     // This renderer's own copy, made on first call (later calls return the same copy); other
     // renderers keep the shared one. A renderer with no material gets a fresh white one.
     Material& materialInstance();
+
+    // The mesh's bounding sphere in the world, kept until the mesh or the placement changes.
+    struct WorldSphere {
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
+    };
+    // Only with a mesh.
+    const WorldSphere& worldSphere() const;
+
+    // Where the last draw list batched this renderer: a guess the draw list checks before use,
+    // sparing it a look-up of the batch by mesh and material.
+    mutable std::size_t batchHint = 0;
     void onEnable() override { RenderRegistry::joined(*this); }
     void onDisable() override { RenderRegistry::left(*this); }
 
@@ -41,6 +57,9 @@ private:
     std::shared_ptr<const Mesh> mesh_;
     std::shared_ptr<Material> material_;
     bool ownsInstance_ = false;
+    mutable WorldSphere sphere_;
+    mutable std::uint64_t sphereStamp_ = 0;  // the transform's change stamp sphere_ was made at
+    mutable const Mesh* sphereMesh_ = nullptr;
 };
 
 }  // namespace eng

@@ -14,10 +14,23 @@
 namespace eng {
 
 void ParticleSystem::awake() {
+    seedRandom();
+    if (playOnAwake) play();
+}
+
+void ParticleSystem::seedRandom() {
     // A seed from what the effect is and when it appeared: repeatable run to run.
     auto seed = std::hash<std::string>{}(object().name()) ^
                 (static_cast<std::uint64_t>(engine().time().frameCount) * 0x9E3779B97F4A7C15ull);
     random_.reseed(seed);
+}
+
+void ParticleSystem::replay() {
+    particles_.clear();
+    playing_ = false;
+    cycleTime_ = 0.0f;
+    emitDebt_ = 0.0f;
+    seedRandom();
     if (playOnAwake) play();
 }
 
@@ -78,7 +91,9 @@ void ParticleSystem::update() {
             }
         }
     }
-    if (!isAlive() && stopAction == StopAction::Destroy) scene().destroy(&object());
+    if (isAlive()) return;
+    if (stopAction == StopAction::Destroy) scene().destroy(&object());
+    if (stopAction == StopAction::Disable) object().setActive(false);
 }
 
 glm::vec4 ParticleSystem::colorOf(const Particle& p) const {

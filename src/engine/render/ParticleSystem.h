@@ -4,7 +4,8 @@
 // through it; a looping system starts over. Particles live `startLifetime` seconds, fly from the
 // object in a cone of shapeAngle degrees around its forward (180 = all directions) and take their
 // colour from startColor times colourOverLifetime. With stopAction Destroy the object destroys
-// itself once the cycle is over and the last particle has died (effect templates).
+// itself once the cycle is over and the last particle has died (effect templates); with Disable
+// it switches itself off instead, to be shown again with replay() (a kept copy of an effect).
 // Randomness comes from its own generator, so effects never disturb the game's random draws.
 #pragma once
 
@@ -29,7 +30,7 @@ public:
     // Editor fields, for content files (defined with the render registration).
     static void declareFields(FieldTable<ParticleSystem>& f);
 
-    enum class StopAction { None, Destroy };
+    enum class StopAction { None, Destroy, Disable };
 
     // Content may ask for at most this many particles in a burst, alive at once, or per second:
     // far above any effect's need, far below what would exhaust memory.
@@ -63,6 +64,9 @@ public:
     std::shared_ptr<Material> material;  // null: unlit white
 
     void play();
+    // Starts over as a copy made now would: no particles, the generator seeded as at creation,
+    // played when playOnAwake.
+    void replay();
     // Stops emitting; live particles run out their lives unless `clear`.
     void stop(bool clear = false);
     void emit(int count);
@@ -81,6 +85,7 @@ public:
 
 private:
     void spawnOne();
+    void seedRandom();
 
     std::vector<Particle> particles_;
     Random random_;

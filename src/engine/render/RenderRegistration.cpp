@@ -127,7 +127,8 @@ void ParticleSystem::declareFields(FieldTable<ParticleSystem>& f) {
     f.add("colorOverLifetime", &ParticleSystem::colorOverLifetime);
     f.add("maxParticles", &ParticleSystem::maxParticles).between(0, kMaxParticleCount);
     f.add("stopAction", "stop action", [](const nlohmann::json& v, ParticleSystem& p, LoadContext&) {
-        choice<StopAction>({{"none", StopAction::None}, {"destroy", StopAction::Destroy}})(v, p.stopAction);
+        choice<StopAction>({{"none", StopAction::None}, {"destroy", StopAction::Destroy},
+                            {"disable", StopAction::Disable}})(v, p.stopAction);
     });
     f.add("material", &ParticleSystem::material);
 }

@@ -79,7 +79,13 @@ void Renderer::render(Engine& engine) {
     } else {
         list_.clear();
     }
-    gpu_->beginFrame(size_, camera ? camera->clearColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    lastOnScreen_ = surface_ && !captureNext_ && surface_->drawableSize() == size_;
+    if (lastOnScreen_)
+        gpu_->beginScreenFrame(size_, clear);
+    else
+        gpu_->beginFrame(size_, clear);
+    // Canvases that stand in the camera's view are drawn first, behind the 3D scene.
     backdrop_.paint();
     gpu_->drawOverlay(backdrop_);
     gpu_->drawScene(list_);
@@ -87,13 +93,17 @@ void Renderer::render(Engine& engine) {
     gpu_->drawOverlay(overlay_);
     ++framesRendered_;
     if (surface_) {
-        gpu_->blitToScreen(surface_->drawableSize());
+        if (!lastOnScreen_) gpu_->blitToScreen(surface_->drawableSize());
         surface_->present();
     }
 }
 
 std::optional<Image> Renderer::capture() {
     if (!gpu_ || framesRendered_ == 0) return std::nullopt;
+    if (lastOnScreen_) {
+        error_ = "the frame went straight into the window (ask for it with setCaptureNext)";
+        return std::nullopt;
+    }
     RenderSurface* current = surface_ ? surface_ : offscreen_.get();
     if (current) current->makeCurrent();
     return gpu_->readPixels();

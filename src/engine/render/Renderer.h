@@ -50,7 +50,13 @@ public:
     void render(Engine& engine) override;
     void sceneUnloading(Engine& engine, Scene& scene) override;
 
-    // The last frame drawn, rows top to bottom, RGBA; empty if none could be drawn.
+    // Whether the next frames are to be read back by capture(). In a window whose drawable is
+    // the render size (no letterbox) a frame is drawn straight into the window, sparing the
+    // copy, unless it is to be read back: then it goes through the offscreen target as always.
+    void setCaptureNext(bool capture) { captureNext_ = capture; }
+
+    // The last frame drawn, rows top to bottom, RGBA; empty if none could be drawn or it went
+    // straight into the window.
     std::optional<Image> capture();
     bool available() const { return static_cast<bool>(gpu_); }
     const std::string& lastError() const { return error_; }
@@ -77,6 +83,8 @@ private:
     Engine* registryHost_ = nullptr;
     std::string error_;
     bool failed_ = false;
+    bool captureNext_ = false;
+    bool lastOnScreen_ = false;  // the last frame went straight into the window
     long long framesRendered_ = 0;
 };
 

@@ -21,4 +21,16 @@ void Texture::replace(Image image) {
     ++version_;
 }
 
+bool Texture::opaque() const {
+    if (opaqueVersion_ == version_) return opaque_;
+    const int channels = image_.channels;
+    bool all = (channels == 1 || channels == 4) && !image_.pixels.empty();
+    for (std::size_t i = static_cast<std::size_t>(channels - 1); all && i < image_.pixels.size();
+         i += static_cast<std::size_t>(channels))
+        all = image_.pixels[i] == 255;
+    opaque_ = all;
+    opaqueVersion_ = version_;
+    return opaque_;
+}
+
 }  // namespace eng

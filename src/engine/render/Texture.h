@@ -24,6 +24,10 @@ public:
     // New pixels (any size); the renderer re-uploads on the next draw.
     void replace(Image image);
 
+    // Every texel samples with alpha 1 (a 1-channel image samples its value as alpha): drawn
+    // through it, a colour keeps its own alpha. Found on the first ask after each change.
+    bool opaque() const;
+
     // For the renderer's GPU cache: a process-unique id and a counter bumped by replace().
     std::uint64_t id() const { return id_; }
     std::uint64_t version() const { return version_; }
@@ -35,6 +39,8 @@ private:
     bool linearFilter_ = true;
     std::uint64_t id_ = 0;
     std::uint64_t version_ = 1;
+    mutable std::uint64_t opaqueVersion_ = 0;  // the version opaque_ was found for
+    mutable bool opaque_ = false;
 };
 
 }  // namespace eng

@@ -1,10 +1,17 @@
 // UiRegistration: editor fields of the UI components and the font loader.
 #include "engine/ui/UiRegistration.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/content/Assets.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/render/BakedFontFile.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
@@ -102,7 +109,13 @@ void Button::declareFields(FieldTable<Button>& f) {
 void registerUiContent(ComponentRegistry& registry, Assets& assets) {
     assets.registerKind<Font>({".ttf"}, [](const std::filesystem::path& file, Assets& a) {
         try {
-            return Font::fromFile(file.string());
+            // Baked beforehand when its atlas lies beside it: an image to load, not a face to bake.
+            if (!std::filesystem::exists(bakedFontPaths(file).glyphs)) return Font::fromFile(file.string());
+            std::ifstream in(file, std::ios::binary);
+            if (!in) throw std::runtime_error(file.string() + ": cannot open font file");
+            std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            BakedFace baked = readBakedFont(file, data);
+            return Font::fromBaked(std::move(data), file.string(), std::move(baked));
         } catch (const std::runtime_error& e) {
             // The font's own message starts with the full path; the shown path replaces it.
             std::string message = e.what();

@@ -248,11 +248,7 @@ eng::SceneObject* Player::spawnCubeAbove(float h) {
     cube->transform().setLocalRotation(cubeRotation());
     if (LitteMan) LitteMan->transform().setLocalPosition({0.0f, h + 0.3f, 0.0f});
     lastCube = cube;
-    if (addCubeParticle) {
-        eng::SceneObject* effect =
-            scene().instantiate(*addCubeParticle, cube->transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        scene().destroy(effect, 1.0f);
-    }
+    if (addCubeParticle) popups_.show(scene(), *addCubeParticle, cube->transform().position(), nullptr, 1.0f);
     return cube;
 }
 
@@ -297,9 +293,7 @@ void Player::ThrowBlock() {
     eng::Transform* first = Cubes->transform().child(0);
     const glm::vec3 at = first->position();
     scene().destroy(&first->object());
-    if (addCubeParticle)
-        scene().destroy(scene().instantiate(*addCubeParticle, transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)),
-                        1.0f);
+    if (addCubeParticle) popups_.show(scene(), *addCubeParticle, transform().position(), nullptr, 1.0f);
     float heading = pathFollower ? pathFollower->transform().eulerAngles().y : 0.0f;
     if (cubeThrow) scene().instantiate(*cubeThrow, at, eng::quatFromEuler({0.0f, heading, 0.0f}));
     std::ostringstream line;

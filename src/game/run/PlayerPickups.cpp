@@ -31,8 +31,6 @@ constexpr float kPlusOneOffsetPixels = 140.0f;
 constexpr float kPopupSeconds = 1.0f;
 constexpr float kSpeedPadSeconds = 3.0f;
 
-const glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
-
 std::shared_ptr<eng::Material> materialOf(const eng::SceneObject& object) {
     const auto* renderer = object.getComponent<eng::MeshRenderer>();
     return renderer ? renderer->sharedMaterial() : nullptr;
@@ -74,7 +72,7 @@ void Player::collectGem(eng::SceneObject& gemPickup) {
     if (_UIController) _UIController->GemCollectAudio();
     scene().destroy(&gemPickup);
     const glm::vec3 at = gemPickup.transform().position();
-    if (gemParticle) scene().destroy(scene().instantiate(*gemParticle, at, kIdentity), kPopupSeconds);
+    if (gemParticle) popups_.show(scene(), *gemParticle, at, nullptr, kPopupSeconds);
     ++totalCollectedGem;
     showOnCanvas(templateGem, at, 0.0f);
     if (_UIController && _UIController->gem)
@@ -162,7 +160,7 @@ void Player::showOnCanvas(const std::shared_ptr<eng::ObjectTemplate>& popup, glm
     if (!popup || !camera || !canvas) return;
     const glm::vec3 screen = camera->worldToScreenPoint(world);
     const glm::vec3 at = UIGem::canvasPoint(*canvas, {screen.x + rightPixels, screen.y});
-    popups_.show(scene(), *popup, at, *canvas, kPopupSeconds);
+    popups_.show(scene(), *popup, at, canvas, kPopupSeconds);
 }
 
 void Player::showPlusOne() {

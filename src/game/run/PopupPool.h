@@ -1,10 +1,12 @@
-// PopupPool: the copies of canvas templates the Player shows for a moment (the "+1" text, the
-// flying gem icon), kept switched off between shows and shown again instead of built anew from
-// their template at every pickup.
+// PopupPool: the copies of templates the Player shows for a moment (the "+1" text and the flying
+// gem icon on the canvas, the gem's sparkle in the world), kept switched off between shows and
+// shown again instead of built anew from their template at every pickup.
 //
-// A shown copy is placed as a fresh one would be: at the world point, unturned, the canvas's last
-// child, then switched on (its clips start over). It goes out of sight after its time, as a
-// delayed destroy would take it; PopupTimer on the copy does that.
+// A shown copy is placed as a fresh one would be: at the world point, unturned, its parent's last
+// child (or a root of the scene), then switched on (its clips start over, its particle systems
+// replay as at creation). It goes out of sight after its time, as a delayed destroy would take
+// it; PopupTimer on the copy does that. A particle system that would destroy its object when
+// done switches it off instead, so the copy stays for the next show.
 #pragma once
 
 #include <vector>
@@ -33,16 +35,17 @@ public:
 
 class PopupPool {
 public:
-    // A copy of `source` under `canvas` at `world`, out of sight `seconds` later.
+    // A copy of `source` under `parent` (null: at the scene's root) at `world`, out of sight
+    // `seconds` later.
     eng::SceneObject* show(eng::Scene& scene, const eng::ObjectTemplate& source, glm::vec3 world,
-                           eng::SceneObject& canvas, float seconds);
+                           eng::SceneObject* parent, float seconds);
 
 private:
     struct Copy {
         eng::Ref<eng::SceneObject> object;
         const eng::ObjectTemplate* source = nullptr;
     };
-    eng::SceneObject* idleCopyOf(const eng::ObjectTemplate& source, const eng::SceneObject& canvas);
+    eng::SceneObject* idleCopyOf(const eng::ObjectTemplate& source, const eng::SceneObject* parent);
     std::vector<Copy> copies_;
 };
 

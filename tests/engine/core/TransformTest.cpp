@@ -1,5 +1,9 @@
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/string_cast.hpp>
 
 #include "engine/core/Engine.h"
@@ -16,6 +20,15 @@ protected:
     void SetUp() override {
         engine.loadSceneNow("T");
         scene = engine.activeScene();
+    }
+    // root > mid > leaf, and another root.
+    struct Chain {
+        SceneObject *root, *mid, *leaf, *other;
+    };
+    Chain chain() {
+        SceneObject* root = scene->spawn("R");
+        SceneObject* mid = scene->spawn("M", root);
+        return {root, mid, scene->spawn("L", mid), scene->spawn("O")};
     }
     Engine engine;
     Scene* scene = nullptr;
@@ -100,10 +113,7 @@ TEST_F(TransformTest, ReparentingUnderInactiveParentDeactivates) {
 }
 
 TEST_F(TransformTest, ChangeStampMovesWithItselfAndAncestorsOnly) {
-    SceneObject* root = scene->spawn("R");
-    SceneObject* mid = scene->spawn("M", root);
-    SceneObject* leaf = scene->spawn("L", mid);
-    SceneObject* other = scene->spawn("O");
+    auto [root, mid, leaf, other] = chain();
     Transform& t = leaf->transform();
 
     std::uint64_t s = t.changeStamp();
@@ -157,6 +167,36 @@ TEST_F(TransformTest, ChangeStampMovesWithItselfAndAncestorsOnly) {
     before = sibling->transform().changeStamp();
     sibling->transform().setAsFirstSibling();
     EXPECT_EQ(sibling->transform().changeStamp(), before);
+}
+
+// The world matrix composed from scratch, every level's local matrix in turn.
+glm::mat4 composed(const Transform& t) {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                      glm::scale(glm::mat4(1.0f), t.localScale());
+    return t.parent() ? composed(*t.parent()) * local : local;
+}
+
+TEST_F(TransformTest, KeptWorldMatrixIsTheComposedOneAfterAnyChangeAbove) {
+    auto [root, mid, leaf, other] = chain();
+    Transform& t = leaf->transform();
+    t.setLocalPosition({0.3f, 1, 0});
+    const std::vector<std::function<void()>> changes = {
+        [&] { t.setLocalPosition({0, 1, 2}); },
+        [&] { root->transform().setPosition({0, 3, 0}); },
+        [&] { mid->transform().setLocalScale({1, 3, 1}); },
+        [&] { root->transform().rotate({0, 90, 0}, Space::World); },
+        [&] { t.setParent(&other->transform()); },
+        [&] { other->transform().setLocalEulerAngles({10, 20, 30}); },
+        [&] { mid->transform().setPosition({9, 9, 9}); },  // no longer above
+        [&] { t.setParent(&mid->transform(), false); },
+        [&] { t.setParent(nullptr); },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        (void)t.localToWorld();  // kept from before the change
+        changes[i]();
+        EXPECT_EQ(t.localToWorld(), composed(t)) << "after change " << i;
+        EXPECT_EQ(t.localToWorld(), composed(t)) << "asked again after change " << i;
+    }
 }
 
 TEST_F(TransformTest, MovedListHoldsEachChangedTransformOnceUntilCleared) {

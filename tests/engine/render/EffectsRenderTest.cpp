@@ -78,6 +78,42 @@ TEST_F(EffectsRenderTest, ABurstDrawsParticlesAndTheEffectDestroysItselfAfterIts
     EXPECT_EQ(litPixels(f), 0);
 }
 
+// A kept copy of an effect: switched off when done, shown again as a copy made then would be.
+TEST_F(EffectsRenderTest, AnEffectThatDisablesWhenDoneReplaysAsAFreshCopyWould) {
+    auto burst = [](ParticleSystem& p) {
+        p.burstCount = 12;
+        p.startLifetime = 0.2f;
+        p.duration = 0.1f;
+        p.shapeAngle = 180.0f;
+    };
+    SceneObject* kept = scene().spawn("Sparkle");
+    auto* particles = kept->addComponent<ParticleSystem>();
+    burst(*particles);
+    particles->stopAction = ParticleSystem::StopAction::Disable;
+    particles->play();
+    for (int i = 0; i < 30 && kept->activeSelf(); ++i) frame(kDt);
+    ASSERT_FALSE(kept->activeSelf()) << "switched off once its particles died";
+    EXPECT_FALSE(kept->destroyed());
+
+    engine.runFrame(kDt);
+    kept->transform().setPosition({1.0f, 0.5f, 0.0f});
+    kept->setActive(true);
+    particles->replay();
+    // Made in the same frame, with the same name and the same settings.
+    SceneObject* fresh = scene().spawn("Sparkle");
+    fresh->transform().setPosition({1.0f, 0.5f, 0.0f});
+    auto* freshParticles = fresh->addComponent<ParticleSystem>();
+    burst(*freshParticles);
+    freshParticles->play();
+    ASSERT_EQ(particles->particles().size(), 12u);
+    ASSERT_EQ(freshParticles->particles().size(), 12u);
+    for (std::size_t i = 0; i < 12; ++i) {
+        EXPECT_EQ(particles->particles()[i].position, freshParticles->particles()[i].position) << i;
+        EXPECT_EQ(particles->particles()[i].velocity, freshParticles->particles()[i].velocity) << i;
+    }
+    EXPECT_GT(litPixels(frame(kDt)), 0);
+}
+
 TEST_F(EffectsRenderTest, ColourOverLifetimeFadesParticles) {
     auto* particles = scene().spawn("Fade")->addComponent<ParticleSystem>();
     particles->colorOverLifetimeEnabled = true;

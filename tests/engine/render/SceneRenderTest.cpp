@@ -3,6 +3,7 @@
 #include "RenderFixture.h"
 
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSurface.h"
 #include "engine/render/Texture.h"
 
 namespace eng::testing {
@@ -113,6 +114,86 @@ TEST_F(SceneRenderTest, SixHundredObjectsCostOneDrawPerMeshAndMaterial) {
     frame();
     EXPECT_EQ(renderer->stats().drawCalls, 15);
     EXPECT_EQ(renderer->stats().instances, 600);
+}
+
+// An instance wholly past the end of a fog that ends in the clear colour is left out when what it
+// would draw there is the clear colour, alpha included: through an opaque texture too, but not
+// through one with a see-through texel.
+TEST_F(SceneRenderTest, InstancesPastTheFogsEndAreCulledUnlessTheirAlphaWouldShow) {
+    settings->fog = true;
+    settings->fogColor = glm::vec3(kClear);
+    settings->fogStart = 5.0f;
+    settings->fogEnd = 20.0f;
+    auto textured = [](std::uint8_t alpha) {
+        Image image;
+        image.width = image.height = 2;
+        image.pixels = {200, 90, 40, 255, 200, 90, 40, 255, 200, 90, 40, 255, 200, 90, 40, alpha};
+        auto m = colored({1, 1, 1, 1});
+        m->setMainTexture(Texture::fromImage(std::move(image)));
+        return m;
+    };
+    struct Case {
+        std::shared_ptr<Material> material;
+        int culled;
+    };
+    const Case cases[] = {{colored({1, 0, 0, 1}), 1}, {textured(255), 1}, {textured(128), 0}, {colored({1, 0, 0, 0.5f}), 0}};
+    for (const Case& c : cases) {
+        MeshRenderer* far = spawnBox("Far", {0.0f, 0.0f, 40.0f}, c.material);
+        frame();
+        EXPECT_EQ(renderer->stats().culled, c.culled) << &c - cases;
+        scene().destroy(&far->object());
+        frame();
+    }
+}
+
+// What a frame draws is what the renderer has and where it stands now, whatever an earlier
+// frame kept of it.
+TEST_F(SceneRenderTest, ARendererIsDrawnWithItsMaterialMeshAndPlaceOfThisFrame) {
+    MeshRenderer* box = spawnBox("Box", {0.0f, 0.0f, 0.0f}, colored({1, 0, 0, 1}));
+    MeshRenderer* other = spawnBox("Other", {-2.0f, 0.0f, 0.0f}, colored({0, 0, 1, 1}));
+    EXPECT_TRUE(colorNear(pixelOf(frame(), {0.0f, 0.0f, -0.5f}), {1, 0, 0, 1}, 0.02f));
+    box->setSharedMaterial(colored({0, 1, 0, 1}));
+    EXPECT_TRUE(colorNear(pixelOf(frame(), {0.0f, 0.0f, -0.5f}), {0, 1, 0, 1}, 0.02f));
+    box->setSharedMaterial(other->sharedMaterial());
+    frame();
+    EXPECT_EQ(renderer->stats().drawCalls, 1) << "one batch for the two of the same mesh and material";
+    // Out of the view it is culled, and back in it is drawn again.
+    box->transform().setPosition({0.0f, 40.0f, 0.0f});
+    frame();
+    EXPECT_EQ(renderer->stats().culled, 1);
+    box->transform().setPosition({1.0f, 0.0f, 0.0f});
+    box->setMesh(Mesh::sphere());
+    Image f = frame();
+    EXPECT_EQ(renderer->stats().culled, 0);
+    EXPECT_EQ(renderer->stats().drawCalls, 2);
+    EXPECT_TRUE(colorNear(pixelOf(f, {1.0f, 0.0f, -0.5f}), {0, 0, 1, 1}, 0.05f));
+}
+
+// A window exactly the render size: frames go straight into it, except those to be read back,
+// which come out as the offscreen frames always did.
+TEST_F(SceneRenderTest, AWindowOfTheRenderSizeIsDrawnStraightIntoUnlessTheFrameIsToBeRead) {
+    struct WindowOfRenderSize : RenderSurface {
+        std::unique_ptr<RenderSurface> inner;
+        bool makeCurrent() override { return inner->makeCurrent(); }
+        glm::ivec2 drawableSize() const override { return kSize; }
+        void present() override { inner->present(); }
+        bool gles() const override { return inner->gles(); }
+    };
+    spawnBox("Box", {0.0f, 0.0f, 0.0f}, colored({1, 0, 0, 1}));
+    const Image offscreen = frame();
+    WindowOfRenderSize window;
+    std::string error;
+    window.inner = createOffscreenSurface(error);
+    if (!window.inner) GTEST_SKIP() << error;
+    renderer->attachSurface(&window);
+    engine.runFrame(1.0f / 60.0f);
+    engine.render();
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    EXPECT_FALSE(renderer->capture()) << "a frame drawn straight into the window is not read back";
+    renderer->setCaptureNext(true);
+    const Image read = frame();
+    EXPECT_EQ(read.pixels, offscreen.pixels);
+    renderer->attachSurface(nullptr);
 }
 
 TEST_F(SceneRenderTest, EveryPrimitiveShowsFromTheFront) {

@@ -7,6 +7,7 @@
 
 #include "engine/anim/AnimRegistration.h"
 #include "engine/anim/Animator.h"
+#include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Font.h"
@@ -120,6 +121,40 @@ TEST_F(UiContentTest, BadValuesAreNamedWithFileObjectAndField) {
         EXPECT_NE(what.find("Bad.json"), std::string::npos) << what;
         EXPECT_NE(what.find("\"Label\""), std::string::npos) << what;
         EXPECT_NE(what.find(c.mentions), std::string::npos) << what;
+    }
+}
+
+// A font baked beside its TrueType file loads as the face baking it now would give; a baked table
+// that does not fit the font beside it is refused, naming the table and what does not fit.
+TEST_F(UiContentTest, ABakedFontLoadsAsBakingItWouldAndAStaleOneIsRefused) {
+    const fs::path fonts = fs::path(CUBETRAIL_SOURCE_CONTENT) / "fonts";
+    fs::copy_file(fonts / "DejaVuSans.atlas.png", root / "fonts/DejaVuSans.atlas.png");
+    fs::copy_file(fonts / "DejaVuSans.glyphs.json", root / "fonts/DejaVuSans.glyphs.json");
+    auto loaded = assets.load<Font>("fonts/DejaVuSans.ttf");
+    auto baked = Font::fromFile((fonts / "DejaVuSans.ttf").string());
+    EXPECT_EQ(loaded->atlas().pixels, baked->atlas().pixels);
+    EXPECT_EQ(loaded->lineHeight(30.0f), baked->lineHeight(30.0f));
+    for (char32_t c : {U' ', U'0', U'g', U'\u00e9', U'\u00ff'}) {
+        const Glyph &a = loaded->glyph(c), &b = baked->glyph(c);
+        EXPECT_EQ(a.advance, b.advance) << static_cast<int>(c);
+        EXPECT_EQ(a.offset, b.offset) << static_cast<int>(c);
+        EXPECT_EQ(a.size, b.size) << static_cast<int>(c);
+        EXPECT_EQ(a.uvMin, b.uvMin) << static_cast<int>(c);
+        EXPECT_EQ(a.uvMax, b.uvMax) << static_cast<int>(c);
+    }
+    EXPECT_EQ(loaded->measure("Level 12", 40.0f), baked->measure("Level 12", 40.0f));
+
+    std::ofstream(root / "fonts/DejaVuSans.ttf", std::ios::app) << '\0';
+    Assets fresh(root);
+    ComponentRegistry freshRegistry;
+    registerUiContent(freshRegistry, fresh);
+    try {
+        fresh.load<Font>("fonts/DejaVuSans.ttf");
+        ADD_FAILURE() << "a table baked from other bytes was taken";
+    } catch (const ContentError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("DejaVuSans.glyphs.json"), std::string::npos) << what;
+        EXPECT_NE(what.find("fontBytes"), std::string::npos) << what;
     }
 }
 

@@ -69,34 +69,44 @@ TEST(ContentTest, EverySceneTheGameCanLoadExists) {
 // Each generator, run into a scratch folder, must write exactly the files committed under its
 // output root: content/, or a fixture folder under tests/scenes/.
 struct Generator {
-    const char* script;
-    std::string args;  // how the script is told its output folder (and any other input)
+    std::string name;
+    std::string command;  // with SCRATCH for the scratch folder
     std::vector<const char*> outputs;  // folders under the output root it writes
     fs::path committed = kContent;     // the output root in the source tree
 };
+
+std::string python(const char* script, const std::string& outputFlag) {
+    return "python3 \"" + (kTools / script).string() + "\" " + outputFlag + "\"SCRATCH\"";
+}
 
 TEST(ContentTest, GeneratorsReproduceTheCommittedFiles) {
     if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is missing";
     const fs::path flow = fs::path(CUBETRAIL_TEST_SCENES) / "flow";
     const std::vector<Generator> generators = {
-        {"make_textures.py", "", {"Resources/Graphics/CubeImages"}},
-        {"make_sounds.py", "", {"Resources/Sounds"}},
-        {"make_prefabs.py", "", {"Resources/Prefabs", "Resources/Materials", "Resources/Anim"}},
-        {"make_ui_images.py", "--content ", {"Resources/Graphics/UI"}},
-        {"make_hud.py", "", {"Resources/Prefabs/HUD", "Resources/Anim/HUD"}},
-        {"make_level.py", "--out ", {"scenes"}},
-        {"make_menus.py", "", {"scenes", "Resources/Prefabs", "Resources/Anim/Gift", "Resources/Anim/Shop"}},
-        {"make_splash.py", "", {"scenes", "Resources/Anim/Splash"}},
-        {"make_themes.py", "", {"Resources/Prefabs/Theme"}},
-        {"make_level.py", "--levels \"" + (flow / "levels").string() + "\" --out ", {"scenes"}, flow},
+        {"make_textures.py", python("make_textures.py", ""), {"Resources/Graphics/CubeImages"}},
+        {"make_sounds.py", python("make_sounds.py", ""), {"Resources/Sounds"}},
+        {"make_prefabs.py", python("make_prefabs.py", ""), {"Resources/Prefabs", "Resources/Materials", "Resources/Anim"}},
+        {"make_ui_images.py", python("make_ui_images.py", "--content "), {"Resources/Graphics/UI"}},
+        {"make_hud.py", python("make_hud.py", ""), {"Resources/Prefabs/HUD", "Resources/Anim/HUD"}},
+        {"make_level.py", python("make_level.py", "--out "), {"scenes"}},
+        {"make_menus.py", python("make_menus.py", ""), {"scenes", "Resources/Prefabs", "Resources/Anim/Gift", "Resources/Anim/Shop"}},
+        {"make_splash.py", python("make_splash.py", ""), {"scenes", "Resources/Anim/Splash"}},
+        {"make_themes.py", python("make_themes.py", ""), {"Resources/Prefabs/Theme"}},
+        {"make_level.py --levels", python("make_level.py", "--levels \"" + (flow / "levels").string() + "\" --out "),
+         {"scenes"}, flow},
+        {"bake_font", "mkdir -p \"SCRATCH/fonts\" && \"" CUBETRAIL_BAKE_FONT "\" \"" + (kContent / "fonts/DejaVuSans.ttf").string() +
+                          "\" \"SCRATCH/fonts\"", {"fonts"}},
     };
     // One folder per test process: builds of other worktrees may run this test at the same time.
     const fs::path scratch = fs::temp_directory_path() / ("cubetrail-contentgen-" + std::to_string(getpid()));
     for (const auto& g : generators) {
-        SCOPED_TRACE(g.script);
+        SCOPED_TRACE(g.name);
         fs::remove_all(scratch);
         fs::create_directories(scratch);
-        std::string command = "python3 \"" + (kTools / g.script).string() + "\" " + g.args + "\"" + scratch.string() + "\" > /dev/null";
+        std::string command = g.command;
+        for (std::size_t at = command.find("SCRATCH"); at != std::string::npos; at = command.find("SCRATCH"))
+            command.replace(at, 7, scratch.string());
+        command += " > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         for (const char* folder : g.outputs) {
             int compared = 0;
