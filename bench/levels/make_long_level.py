@@ -65,8 +65,10 @@ def main(argv):
     out, times = argv[0], 4
     if "--times" in argv:
         times = int(argv[argv.index("--times") + 1])
-    with open(os.path.join(ROOT, "tools", "levels", NAME + ".json"), encoding="utf-8") as f:
-        desc = json.load(f)
+    # HLevel1 as the level designer lays it out.
+    described = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_level.py"), NAME, "--describe"],
+                               check=True, capture_output=True, text=True)
+    desc = json.loads(described.stdout)
     wanted = times * object_count(os.path.join(ROOT, "content", "scenes", NAME + ".json"))
     levels = os.path.join(out, "levels")
     os.makedirs(levels, exist_ok=True)
