@@ -30,8 +30,9 @@
 //   crossed the finish line to the one that won the run (the column spending its cubes on the
 //   barrier groups). The game plays the run before it untimed; the bare world holds the colliders
 //   as they stood at the finish line and replays the poses the column's bodies had on the ramp.
-//   Cubes knocked off the column fall as dynamic bodies in the game; the bare world replays them
-//   as kinematic poses, so it does no solver work for them: the ratio leans against us.
+//   Cubes knocked off the column fall as dynamic bodies in the game; in the bare world they turn
+//   dynamic at the frame they were knocked off, where and as fast as the game had them, so both
+//   sides do the same solver work for them.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>  // mkdtemp
@@ -245,6 +246,10 @@ struct LevelSnapshot {
     std::vector<BodyPlan> bodies;
     std::vector<int> kinematic;                  // indices into bodies, in replay order
     std::vector<std::vector<btTransform>> poses;  // per frame of the run, per kinematic body
+    // Per kinematic body: the frame it left the column as a free dynamic body (-1: never), and
+    // its mass then. From that frame the bare world simulates it too, as the game does.
+    std::vector<long long> freedAt;
+    std::vector<float> freedMass;
     InputScript input;       // the autoplayer's, from launch to the run's end
     long long firstFrame = 0;        // of the run: the column follows its path from here
     glm::vec3 playerAtStart{0.0f};   // where the run had the character then
@@ -322,12 +327,24 @@ LevelSnapshot snapshot(eng::Scene& scene, std::vector<Source>& sources) {
     return level;
 }
 
+// A body that rode the column (or was kinematic) and now falls free: a cube knocked off.
+void noteFreed(LevelSnapshot& taken, std::size_t k, const eng::SceneObject& o, long long frame) {
+    if (taken.freedAt[k] >= 0) return;
+    const auto* rb = o.getComponent<eng::Rigidbody>();
+    const BodyPlan& plan = taken.bodies[static_cast<std::size_t>(taken.kinematic[k])];
+    if (!rb || plan.trigger || rb->isKinematic || rb->isRiding()) return;
+    taken.freedAt[k] = frame;
+    taken.freedMass[k] = std::max(rb->mass, 1e-3f);
+}
+
 // The poses of the kinematic bodies of `taken`, one set per frame for as long as `more` holds.
 template <class More>
 void recordPoses(GameRun& run, LevelSnapshot& taken, const std::vector<Source>& sources, More more) {
     std::vector<btTransform> last(taken.kinematic.size());
     for (std::size_t k = 0; k < last.size(); ++k)
         last[k] = taken.bodies[static_cast<std::size_t>(taken.kinematic[k])].pose;
+    taken.freedAt.assign(sources.size(), -1);
+    taken.freedMass.assign(sources.size(), 0.0f);
     while (more()) {
         if (run.frames() >= kMaxFrames) throw std::runtime_error("the run never ended");
         run.frame();
@@ -336,6 +353,7 @@ void recordPoses(GameRun& run, LevelSnapshot& taken, const std::vector<Source>& 
             if (eng::SceneObject* o = sources[k].object.get()) {
                 const eng::Transform& t = o->transform();
                 last[k] = toBt(centreOf(t, sources[k].centre), t.rotation());
+                noteFreed(taken, k, *o, static_cast<long long>(taken.poses.size()));
             }
         }
         taken.poses.push_back(last);
@@ -429,15 +447,47 @@ public:
     BareWorld(const BareWorld&) = delete;
     BareWorld& operator=(const BareWorld&) = delete;
 
-    // One 1/60 s frame: the column's bodies moved to where the game had them, then Bullet's step.
+    // One 1/60 s frame: the column's bodies moved to where the game had them (those knocked off
+    // by now fall under Bullet's own simulation, as in the game), then Bullet's step.
     int frame() {
-        const auto& poses = level_.poses[static_cast<std::size_t>(frame_ % static_cast<long long>(level_.poses.size()))];
-        for (std::size_t k = 0; k < kinematic_.size(); ++k) kinematic_[k]->setWorldTransform(poses[k]);
+        const std::size_t at = static_cast<std::size_t>(frame_ % static_cast<long long>(level_.poses.size()));
+        const auto& poses = level_.poses[at];
+        for (std::size_t k = 0; k < kinematic_.size(); ++k) {
+            if (freed(k, static_cast<long long>(at))) continue;
+            kinematic_[k]->setWorldTransform(poses[k]);
+        }
         ++frame_;
         return world_.stepSimulation(kFrame, kMaxSteps, kStep);
     }
 
 private:
+    // Whether body k falls free by frame `at`; the frame it is knocked off, it becomes dynamic
+    // where the game had it, moving as it had been moving, and pairs as any free body does.
+    bool freed(std::size_t k, long long at) {
+        const long long from = k < level_.freedAt.size() ? level_.freedAt[k] : -1;
+        if (from < 0 || at < from) return false;
+        auto* rb = btRigidBody::upcast(kinematic_[k]);
+        if (!rb) return false;
+        if (rb->isStaticOrKinematicObject()) {
+            const auto& poses = level_.poses;
+            const btTransform& now = poses[static_cast<std::size_t>(from)][k];
+            const btTransform& before = from > 0 ? poses[static_cast<std::size_t>(from - 1)][k] : now;
+            world_.removeRigidBody(rb);
+            rb->setCollisionFlags(rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            btVector3 inertia(0, 0, 0);
+            const float mass = level_.freedMass[k];
+            rb->getCollisionShape()->calculateLocalInertia(mass, inertia);
+            rb->setMassProps(mass, inertia);
+            rb->updateInertiaTensor();
+            rb->setWorldTransform(now);
+            rb->setInterpolationWorldTransform(now);
+            rb->setLinearVelocity((now.getOrigin() - before.getOrigin()) / kFrame);
+            rb->forceActivationState(ACTIVE_TAG);
+            world_.addRigidBody(rb);
+        }
+        return true;
+    }
+
     btCollisionShape* shapeOf(const BodyPlan& plan) {
         bool single = plan.parts.size() == 1 && nearIdentity(plan.parts[0].offset);
         if (single) {
@@ -517,6 +567,8 @@ void setBodyCounters(benchmark::State& state, const LevelSnapshot& level) {
     state.counters["kinematic"] = level.kinematics;
     state.counters["riders"] = level.riders;
     state.counters["dynamic"] = level.dynamics;
+    state.counters["knocked_off"] = static_cast<double>(std::count_if(level.freedAt.begin(), level.freedAt.end(),
+                                                                      [](long long at) { return at >= 0; }));
     state.counters["triggers"] = level.triggers;
     state.counters["joints"] = level.joints;
 }
