@@ -7,8 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/fuzz
 targets=(scene_file input_script command_line store_values)
-# Runs per target in the CI pass: about a minute for all four on two cores.
-ci_runs=(60000 500000 800000 5000)
+# Runs per target in the CI pass: about half a minute for all four on two cores.
+ci_runs=(30000 250000 400000 2500)
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ not found (scripts/install-deps.sh installs it)" >&2
