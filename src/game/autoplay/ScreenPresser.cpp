@@ -21,12 +21,6 @@ constexpr int kReadingFrames = 45;
 constexpr std::string_view kLeadOn[] = {"collectButton", "nextButton", "BallonButtonNext", "retryButton"};
 constexpr int kSkins = 9;
 
-const eng::Button* usableButton(const eng::Scene& scene, std::string_view name) {
-    const eng::SceneObject* object = scene.find(name);
-    const eng::Button* button = object ? object->getComponent<eng::Button>() : nullptr;
-    return button && button->usable() ? button : nullptr;
-}
-
 bool adCovers() {
     const Services* services = Brimvale::installed();
     return services && services->isAdCovering();
@@ -40,12 +34,35 @@ void ScreenPresser::reset() {
     offerAnswer_ = Answer::Undecided;
 }
 
+void ScreenPresser::learn(const eng::Scene& scene) {
+    learned_ = &scene;
+    buttons_.clear();
+    gift_ = {};
+    shop_ = {};
+    for (eng::SceneObject* o : scene.objects()) {
+        if (o->destroyed()) continue;
+        if (auto* button = o->getComponent<eng::Button>()) buttons_[o->name()].emplace_back(button);
+        if (auto* gift = o->getComponent<GiftScene>()) gift_ = gift;
+        if (auto* shop = o->getComponent<ShopScene>()) shop_ = shop;
+    }
+}
+
+// As a scripted click finds its button: the first active one of that name, when it takes presses.
+bool ScreenPresser::usable(std::string_view name) const {
+    auto found = buttons_.find(name);
+    if (found == buttons_.end()) return false;
+    for (const auto& button : found->second)
+        if (button && button->object().activeInHierarchy()) return button->usable();
+    return false;
+}
+
 std::string ScreenPresser::nextPress(eng::Engine& engine, const eng::Scene& scene) {
-    if (usableButton(scene, "keepIt") && usableButton(scene, "loseIt")) return offerPress(engine);
+    if (learned_ != &scene) learn(scene);
+    if (usable("keepIt") && usable("loseIt")) return offerPress(engine);
     for (std::string_view name : kLeadOn)
-        if (usableButton(scene, name)) return std::string(name);
-    if (scene.findComponent<GiftScene>()) return giftPress(scene);
-    if (scene.findComponent<ShopScene>()) return shopPress(scene);
+        if (usable(name)) return std::string(name);
+    if (gift_ && gift_->object().activeInHierarchy()) return giftPress();
+    if (shop_ && shop_->object().activeInHierarchy()) return shopPress();
     return {};
 }
 
@@ -59,27 +76,25 @@ std::string ScreenPresser::offerPress(eng::Engine& engine) {
     return offerAnswer_ == Answer::Keep ? "keepIt" : "loseIt";
 }
 
-std::string ScreenPresser::giftPress(const eng::Scene& scene) const {
-    if (usableButton(scene, "noThanks")) return "noThanks";
-    const GiftScene* gift = scene.findComponent<GiftScene>();
-    if (gift->picked() >= GiftScene::kPicks) return {};
+std::string ScreenPresser::giftPress() const {
+    if (usable("noThanks")) return "noThanks";
+    if (gift_->picked() >= GiftScene::kPicks) return {};
     for (int i = 0; i < GiftScene::kBalloons; ++i) {
         const std::string name = "BaloonObject" + std::to_string(i);
-        if (!pressed_.count(name) && usableButton(scene, name)) return name;
+        if (!pressed_.count(name) && usable(name)) return name;
     }
     return {};
 }
 
-std::string ScreenPresser::shopPress(const eng::Scene& scene) const {
-    const ShopScene* shop = scene.findComponent<ShopScene>();
-    if (shop->drawRunning()) return {};
+std::string ScreenPresser::shopPress() const {
+    if (shop_->drawRunning()) return {};
     bool chosen = false;
     for (int i = 0; i < kSkins && !chosen; ++i) chosen = pressed_.count("NailObject" + std::to_string(i)) > 0;
     for (int i = 0; i < kSkins && !chosen; ++i) {
         const std::string name = "NailObject" + std::to_string(i);
-        if (usableButton(scene, name)) return name;
+        if (usable(name)) return name;
     }
-    return usableButton(scene, "ButtonExit") ? "ButtonExit" : std::string();
+    return usable("ButtonExit") ? "ButtonExit" : std::string();
 }
 
 bool ScreenPresser::step(eng::Engine& engine, eng::Scene& scene) {

@@ -9,15 +9,24 @@
 // selects an owned skin, then leaves.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
 
 namespace eng {
+class Button;
 class Engine;
 class Scene;
 }  // namespace eng
 
 namespace game {
+
+class GiftScene;
+class ShopScene;
 
 class ScreenPresser {
 public:
@@ -26,12 +35,22 @@ public:
     void reset();
 
 private:
+    // The scene's buttons by name and its gift or shop controller, looked up once per scene: the
+    // screens' buttons are all in the scene's content, and a scan of the scene every frame of a
+    // run would cost more than the rest of the player's thinking.
+    void learn(const eng::Scene& scene);
+    bool usable(std::string_view name) const;
+
     // The button to press next, or empty when none is up.
     std::string nextPress(eng::Engine& engine, const eng::Scene& scene);
     std::string offerPress(eng::Engine& engine);
-    std::string giftPress(const eng::Scene& scene) const;
-    std::string shopPress(const eng::Scene& scene) const;
+    std::string giftPress() const;
+    std::string shopPress() const;
 
+    const eng::Scene* learned_ = nullptr;
+    std::map<std::string, std::vector<eng::Ref<eng::Button>>, std::less<>> buttons_;
+    eng::Ref<GiftScene> gift_;
+    eng::Ref<ShopScene> shop_;
     std::set<std::string> pressed_;  // in this scene: balloons and skins tried once
     std::string waitingOn_;
     int framesWaited_ = 0;
