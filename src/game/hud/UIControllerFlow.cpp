@@ -168,10 +168,8 @@ void UIController::RetryButtonClick() {
     engine().loadScene(scene().name());
 }
 
-void UIController::restartButtonClick() {
-    ButtonClickAudio();
-    engine().loadScene(scene().name());
-}
+// The pre-run restart does what retry does after a failure.
+void UIController::restartButtonClick() { RetryButtonClick(); }
 
 void UIController::ShopButtonOnClick() {
     ButtonClickAudio();
