@@ -3,7 +3,9 @@
 
 The long level is HLevel1 laid end to end: its centre line is HLevel1's segments over and over,
 its pickups, walls and pads are HLevel1's repeated every HLevel1 path length, and its end is
-HLevel1's. As many copies are laid as make the scene (HUD, rig and end included) hold at least
+HLevel1's. Every other copy is HLevel1 mirrored (turns the other way, everything on the track
+moved to the other side): HLevel1 ends turned 60 degrees from where it starts, so six copies laid
+alike would close a ring and put the level's end on its start. As many copies are laid as make the scene (HUD, rig and end included) hold at least
 TIMES as many objects as HLevel1's. The scene is made by tools/make_level.py; everything else in
 the folder (templates, images, fonts, the other scenes) links to the game's own content, so the
 level plays exactly as the game would play it.
@@ -24,14 +26,36 @@ from make_level import CentreLine  # noqa: E402
 NAME = "HLevel1"
 
 
+def mirrored_segment(segment):
+    out = dict(segment)
+    if "turn" in out:
+        out["turn"] = -out["turn"]
+    return out
+
+
+def mirrored_item(item):
+    """The same item on the other side of the centre line."""
+    out = dict(item)
+    for key in ("x", "bridgeX"):
+        if key in out:
+            out[key] = -out[key]
+    if "from" in out:
+        out["from"], out["to"] = -item["to"], -item["from"]
+    if "pillars" in out:
+        out["pillars"] = [dict(p, x=-p["x"]) for p in item["pillars"]]
+    return out
+
+
 def long_description(desc, copies):
     length = CentreLine(desc["segments"]).length
     out = dict(desc)
-    out["segments"] = desc["segments"] * copies
+    out["segments"] = []
     out["items"] = []
     for k in range(copies):
+        mirror = k % 2 == 1
+        out["segments"] += [mirrored_segment(s) if mirror else s for s in desc["segments"]]
         for item in desc["items"]:
-            moved = dict(item)
+            moved = mirrored_item(item) if mirror else dict(item)
             moved["at"] = item["at"] + k * length
             out["items"].append(moved)
     return out
