@@ -21,6 +21,9 @@
 //   the broadphase sees the same motion.
 // - BM_WholeLevel times every frame of the run on each side, one side after the other (never
 //   interleaved), and reports p50, p99 and max of each and the ratio of each to the bare world's.
+// - BM_PickupFrames times every frame of the run in the game alone and sorts them by what the
+//   frame picked up: a gem (the character's gem count went up), a cube (the stack grew), or
+//   neither; p50 of each kind, so what a pickup adds to a frame shows apart from the rest.
 // - BM_DrawnInstances replays the run drawing every eighth frame offscreen, and counts the
 //   mesh instances drawn (those the view and the fog leave in), to show they stay flat as the
 //   level grows.
@@ -181,6 +184,11 @@ public:
         eng::SceneObject* column = player ? player->parent() : nullptr;
         auto* follower = column ? column->getComponent<eng::PathFollower>() : nullptr;
         return follower && follower->follow;
+    }
+    game::Player* player() {
+        eng::Scene* scene = engine().activeScene();
+        eng::SceneObject* object = scene ? scene->find("Player") : nullptr;
+        return object ? object->getComponent<game::Player>() : nullptr;
     }
     // Past the finish line, the ramp not yet won: the column is spending its cubes.
     bool onRamp() {
@@ -733,6 +741,39 @@ void BM_RewardRamp(benchmark::State& state, const Content& (*content)()) {
 // The ramp is short: twenty of it on each side.
 BENCHMARK_CAPTURE(BM_RewardRamp, HLevel1, &gameContent)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(BM_RewardRamp, HLevel1x4, &longLevelContent)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One iteration: the whole replayed run in the game, each frame timed and sorted by its pickups.
+void BM_PickupFrames(benchmark::State& state, const Content& (*content)()) {
+    std::vector<double> gemUs, cubeUs, plainUs;
+    const LevelSnapshot& level = levelSnapshot(content());
+    for (auto _ : state) {
+        auto run = runStart(content());
+        game::Player* player = run->player();
+        if (!player) {
+            state.SkipWithError("the level has no player");
+            break;
+        }
+        for (std::size_t f = 0; f < level.poses.size(); ++f) {
+            const int gems = player->totalCollectedGem, cubes = player->NumberOfCubes();
+            const auto t0 = Clock::now();
+            run->frame();
+            const double us = microsecondsSince(t0);
+            if (player->totalCollectedGem > gems) gemUs.push_back(us);
+            else if (player->NumberOfCubes() > cubes) cubeUs.push_back(us);
+            else plainUs.push_back(us);
+        }
+    }
+    const double plain = percentile(plainUs, 0.5);
+    state.counters["plain_p50_us"] = plain;
+    state.counters["gem_p50_us"] = percentile(gemUs, 0.5);
+    state.counters["cube_p50_us"] = percentile(cubeUs, 0.5);
+    state.counters["gem_over_plain_us"] = percentile(gemUs, 0.5) - plain;
+    state.counters["cube_over_plain_us"] = percentile(cubeUs, 0.5) - plain;
+    state.counters["gem_frames"] = static_cast<double>(gemUs.size()) / static_cast<double>(state.iterations());
+    state.counters["cube_frames"] = static_cast<double>(cubeUs.size()) / static_cast<double>(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_PickupFrames, HLevel1, &gameContent)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_PickupFrames, HLevel1x4, &longLevelContent)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One iteration: the whole replayed run, every eighth frame drawn offscreen; the count of
 // instances drawn in each (those culled by the view or the fog left out), over the whole run and
