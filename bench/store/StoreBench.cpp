@@ -1,4 +1,6 @@
-// Store write and read cost against bare prepared SQLite statements with the same settings,
+// Store write and read cost against bare prepared SQLite statements with the same settings
+// (our reads come from the store's read cache; the bare ones are a prepared SELECT each), what a
+// gem pickup asks of the store (three reads, the write, a read back) on both,
 // the latency spread of single writes (worst and p99 over 100,000), and the worst case: the
 // first write after a checkpoint, ours against bare SQLite doing the same checkpoint.
 #include "engine/store/Store.h"
@@ -146,6 +148,42 @@ void BM_BareGetInt(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(db.getInt(keys()[i++ % keys().size()]));
 }
 BENCHMARK(BM_BareGetInt);
+
+// A gem pickup's store work: the sound and vibration settings, the count, the new count written
+// (durably) and read back for the counter on screen.
+template <typename Db>
+void gemPickups(benchmark::State& state, Db& db) {
+    for (std::size_t k = 0; k < keys().size(); ++k) db.setInt(keys()[k], static_cast<int>(k));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(db.getInt(keys()[9]));
+        benchmark::DoNotOptimize(db.getInt(keys()[10]));
+        const int gems = db.getInt(keys()[0]);
+        db.setInt(keys()[0], gems + 1);
+        benchmark::DoNotOptimize(db.getInt(keys()[0]));
+    }
+}
+
+// The store's getInt as BareDb's, for gemPickups.
+struct StoreAsDb {
+    eng::Store& store;
+    void setInt(const std::string& key, int value) { store.setInt(key, value); }
+    int getInt(const std::string& key) { return store.getInt(key); }
+};
+
+void BM_StoreGemPickup(benchmark::State& state) {
+    ScratchDir dir;
+    auto store = eng::Store::open(dir.file(), nullptr);
+    StoreAsDb db{*store};
+    gemPickups(state, db);
+}
+BENCHMARK(BM_StoreGemPickup)->Iterations(kWritesPerRun)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_BareGemPickup(benchmark::State& state) {
+    ScratchDir dir;
+    BareDb db(dir.file());
+    gemPickups(state, db);
+}
+BENCHMARK(BM_BareGemPickup)->Iterations(kWritesPerRun)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Each write timed on its own. `checkpointEvery` > 0 folds the log between writes, as scene
 // loads do in the game (outside the timed writes); 0 lets the log grow for all of them.

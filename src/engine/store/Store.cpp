@@ -4,9 +4,15 @@
 // sqlite3_step returns, so it survives the process being killed (not a power cut, which the
 // game does not need). Automatic checkpoints are off so no single write pays for folding the
 // log; the engine calls checkpoint() at scene loads and quit.
+//
+// Reads are served from StoreReadCache while no other connection has committed. A write keeps
+// the cache only when it runs in a transaction of its own (BEGIN IMMEDIATE: no one else can commit
+// between the cache's check and the write's commit); a write the cache cannot follow runs as
+// before and empties it.
 #include "engine/store/Store.h"
 
 #include "engine/store/StoreFiles.h"
+#include "engine/store/StoreReadCache.h"
 
 #include <sqlite3.h>
 
@@ -133,7 +139,9 @@ struct Store::Impl {
     // The handle is declared first so it is closed after every statement is finalized.
     DbHandle db;
     Statement selectValue;
-    Statement selectExists;
+    Statement beginWrite;
+    Statement commitWrite;
+    Statement rollbackWrite;
     Statement upsertInt;
     Statement upsertText;
     Statement deleteEntry;
@@ -174,7 +182,8 @@ struct Store::Impl {
 
     bool prepareAll() {
         return prepare(selectValue, "SELECT int_value, text_value FROM entries WHERE key = ?1") &&
-               prepare(selectExists, "SELECT 1 FROM entries WHERE key = ?1") &&
+               prepare(beginWrite, "BEGIN IMMEDIATE") && prepare(commitWrite, "COMMIT") &&
+               prepare(rollbackWrite, "ROLLBACK") &&
                prepare(upsertInt,
                        "INSERT INTO entries(key, int_value, text_value) VALUES(?1, ?2, NULL) "
                        "ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value, text_value = NULL") &&
@@ -185,12 +194,55 @@ struct Store::Impl {
                prepare(selectAll, "SELECT key, int_value, text_value FROM entries ORDER BY key");
     }
 
-    bool finishWrite(const StatementUse& use, std::string_view key) {
+    std::unique_ptr<StoreReadCache> cache;
+
+    // Steps `statement` to its end; false, with the reporter told, when it failed.
+    bool stepWrite(const Statement& statement, std::string_view key) {
+        StatementUse use(statement);
         const int rc = sqlite3_step(use.get());
         if (rc == SQLITE_DONE) return true;
         tell(report, "store: could not write \"" + std::string(key) + "\" to " + quoted(file) + " (" +
                          sqlite3_errmsg(db.get()) + ")");
         return false;
+    }
+
+    // Runs the bound write `statement` for `key`, which leaves `after` in the database, and
+    // leaves the cache as the database is, whether the write took effect or not.
+    bool write(const Statement& statement, std::string_view key, StoreReadCache::Entry after) {
+        const StoreReadCache::Entry* before = cache->find(key);
+        if (before == nullptr || *before == after) {
+            cache->clear();
+            return stepWrite(statement, key);
+        }
+        if (!stepWrite(beginWrite, key)) {
+            cache->clear();
+            return false;
+        }
+        const bool keep = cache->canKeepThrough(key, after);
+        if (!stepWrite(statement, key) || !stepWrite(commitWrite, key)) {
+            cache->clear();
+            // Some failures end the transaction themselves.
+            if (!sqlite3_get_autocommit(db.get())) {
+                StatementUse rollback(rollbackWrite);
+                sqlite3_step(rollback.get());
+            }
+            return false;
+        }
+        if (keep) cache->wroteThrough(key, std::move(after));
+        else cache->clear();
+        return true;
+    }
+
+    // The entry for `key`, from the cache when it holds it.
+    StoreReadCache::Entry read(std::string_view key) {
+        if (const StoreReadCache::Entry* kept = cache->find(key)) return *kept;
+        StatementUse use(selectValue);
+        bindText(use.get(), 1, key);
+        StoreReadCache::Entry entry;
+        const int rc = sqlite3_step(use.get());
+        if (rc == SQLITE_ROW) entry = {true, columnValue(use.get(), 0)};
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) cache->keep(key, entry);
+        return entry;
     }
 
     // Runs `sql` and hands each row's first column to `row`; returns the SQLite result code.
@@ -311,6 +363,7 @@ std::unique_ptr<Store::Impl> Store::Impl::connect(const fs::path& file, Failure&
         failure = {Failure::Kind::kUnusable, std::string("could not prepare statements: ") + sqlite3_errmsg(db)};
         return nullptr;
     }
+    impl->cache = std::make_unique<StoreReadCache>(db);
     return impl;
 }
 
@@ -381,45 +434,31 @@ std::string Store::getString(std::string_view key, std::string_view defaultValue
     return text != nullptr ? std::move(*text) : std::string(defaultValue);
 }
 
-bool Store::hasKey(std::string_view key) const {
-    StatementUse use(impl_->selectExists);
-    bindText(use.get(), 1, key);
-    return sqlite3_step(use.get()) == SQLITE_ROW;
-}
+bool Store::hasKey(std::string_view key) const { return impl_->read(key).exists; }
 
-std::optional<StoreValue> Store::get(std::string_view key) const {
-    StatementUse use(impl_->selectValue);
-    bindText(use.get(), 1, key);
-    if (sqlite3_step(use.get()) != SQLITE_ROW) return std::nullopt;
-    return columnValue(use.get(), 0);
-}
+std::optional<StoreValue> Store::get(std::string_view key) const { return impl_->read(key).value; }
 
 bool Store::setInt(std::string_view key, std::int32_t value) {
-    {
-        StatementUse use(impl_->upsertInt);
-        bindText(use.get(), 1, key);
-        sqlite3_bind_int(use.get(), 2, value);
-        if (!impl_->finishWrite(use, key)) return false;
-    }
+    sqlite3_stmt* upsert = impl_->upsertInt.get();
+    bindText(upsert, 1, key);
+    sqlite3_bind_int(upsert, 2, value);
+    if (!impl_->write(impl_->upsertInt, key, {true, StoreValue{value}})) return false;
     if (impl_->listener) impl_->listener(key, StoreValue{value});
     return true;
 }
 
 bool Store::setString(std::string_view key, std::string_view value) {
-    {
-        StatementUse use(impl_->upsertText);
-        bindText(use.get(), 1, key);
-        bindText(use.get(), 2, value);
-        if (!impl_->finishWrite(use, key)) return false;
-    }
+    sqlite3_stmt* upsert = impl_->upsertText.get();
+    bindText(upsert, 1, key);
+    bindText(upsert, 2, value);
+    if (!impl_->write(impl_->upsertText, key, {true, StoreValue{std::string(value)}})) return false;
     if (impl_->listener) impl_->listener(key, StoreValue{std::string(value)});
     return true;
 }
 
 bool Store::deleteKey(std::string_view key) {
-    StatementUse use(impl_->deleteEntry);
-    bindText(use.get(), 1, key);
-    return impl_->finishWrite(use, key);
+    bindText(impl_->deleteEntry.get(), 1, key);
+    return impl_->write(impl_->deleteEntry, key, {false, std::nullopt});
 }
 
 std::vector<StoreEntry> Store::entries() const {

@@ -13,7 +13,9 @@
 // no usable value is skipped by every read and reported once at open.
 //
 // One Store is used from one thread. Another process (the `cubetrail store` command) may open
-// the same file at the same time; each read goes to the database, so its writes are seen.
+// the same file at the same time; its writes are seen by the next read. A read is served from
+// what this Store last read or wrote while no other connection has committed since, and goes to
+// the database otherwise.
 #pragma once
 
 #include <cstdint>
