@@ -24,6 +24,9 @@
 // - BM_PickupFrames times every frame of the run in the game alone and sorts them by what the
 //   frame picked up: a gem (the character's gem count went up), a cube (the stack grew), or
 //   neither; p50 of each kind, so what a pickup adds to a frame shows apart from the rest.
+// - BM_StackCubeBuild builds the stack cube a cube pickup adds ("Prefabs/StackCube", the game's
+//   own loaded template) over and over into a scratch scene: the template's own part of a cube
+//   frame, with no creation set-up.
 // - BM_DrawnInstances replays the run drawing every eighth frame offscreen, and counts the
 //   mesh instances drawn (those the view and the fog leave in), to show they stay flat as the
 //   level grows.
@@ -60,6 +63,8 @@
 
 #include "app/CommandLine.h"
 #include "app/Launch.h"
+#include "engine/content/Assets.h"
+#include "engine/core/ObjectTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LocalTime.h"
 #include "engine/core/Ref.h"
@@ -774,6 +779,30 @@ void BM_PickupFrames(benchmark::State& state, const Content& (*content)()) {
 }
 BENCHMARK_CAPTURE(BM_PickupFrames, HLevel1, &gameContent)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(BM_PickupFrames, HLevel1x4, &longLevelContent)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_StackCubeBuild(benchmark::State& state) {
+    constexpr int kPerScene = 2000;
+    GameRun run(gameContent(), nullptr);
+    auto* assets = run.engine().find<eng::Assets>();
+    auto cube = assets ? assets->find<eng::ObjectTemplate>("Prefabs/StackCube") : nullptr;
+    if (!cube) {
+        state.SkipWithError("no stack cube template");
+        return;
+    }
+    auto scene = std::make_unique<eng::Scene>(run.engine(), "scratch");
+    int built = 0;
+    for (auto _ : state) {
+        if (built == kPerScene) {
+            state.PauseTiming();
+            scene = std::make_unique<eng::Scene>(run.engine(), "scratch");
+            built = 0;
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(cube->build(*scene, nullptr));
+        ++built;
+    }
+}
+BENCHMARK(BM_StackCubeBuild)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // One iteration: the whole replayed run, every eighth frame drawn offscreen; the count of
 // instances drawn in each (those culled by the view or the fog left out), over the whole run and
