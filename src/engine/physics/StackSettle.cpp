@@ -461,6 +461,8 @@ bool PhysicsWorld::Impl::stillSteady(ColumnMemo& memo, std::size_t start, std::s
         bool carried = body->walkedAt != syncs ||
                        std::find(memo.above.begin(), memo.above.end(), body->walkRoot) != memo.above.end();
         if (!carried) return false;
+        // Settled in full instead, it gets the same axis there.
+        riders[i].body->fallAxis = -up;
     }
     float pull = glm::dot(gravity, -up);
     float fall = pull * dt * dt;  // the first step's drop from rest
@@ -481,7 +483,6 @@ bool PhysicsWorld::Impl::stillSteady(ColumnMemo& memo, std::size_t start, std::s
         if (lift < 0.0f || drop - lift > 0.0f) return false;
         noteHolder(probe, holders, frameInverse, span, drop);
     }
-    for (std::size_t i = start; i < end; ++i) riders[i].body->fallAxis = -up;
     return true;
 }
 

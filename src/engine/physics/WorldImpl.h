@@ -353,6 +353,7 @@ struct PhysicsWorld::Impl {
     void sync();
     void queue(ColliderRecord& record);
     void applyForces();
+    void applyRequests(BodyRecord& body);  // the forces, velocities and sleep asked for
     void writeBack();
     void dropCollider(ColliderRecord& record);
     void dropBody(BodyRecord& body);

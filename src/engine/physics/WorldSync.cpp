@@ -694,49 +694,55 @@ void PhysicsWorld::Impl::pushPose(BodyRecord& body) {
 
 void PhysicsWorld::Impl::applyForces() {
     for (auto& record : bodies) {
-        Rigidbody& s = *record->rigidbody;
-        btRigidBody& rb = *record->body;
-        bool touched = false;
-        if (!record->kinematic) {
-            auto nonZero = [](const glm::vec3& v) { return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f; };
-            if (s.velocitySet_) rb.setLinearVelocity(toBt(s.velocity_));
-            if (s.angularVelocitySet_) rb.setAngularVelocity(toBt(s.angularVelocity_));
-            touched = s.velocitySet_ || s.angularVelocitySet_;
-            if (nonZero(s.pendingDeltaV_)) {
-                rb.setLinearVelocity(rb.getLinearVelocity() + toBt(s.pendingDeltaV_) * rb.getLinearFactor());
-                touched = true;
-            }
-            if (nonZero(s.pendingAcceleration_)) {
-                rb.applyCentralForce(toBt(s.pendingAcceleration_ * record->mass));
-                touched = true;
-            }
-            if (nonZero(s.pendingTorque_)) {
-                rb.applyTorque(toBt(s.pendingTorque_));
-                touched = true;
-            }
-            if (nonZero(s.pendingAngularImpulse_)) {
-                rb.applyTorqueImpulse(toBt(s.pendingAngularImpulse_));
-                touched = true;
-            }
-            if (nonZero(s.pendingAngularDeltaV_)) {
-                rb.setAngularVelocity(rb.getAngularVelocity() + toBt(s.pendingAngularDeltaV_) * rb.getAngularFactor());
-                touched = true;
-            }
-            if (s.sleepRequest_ == Rigidbody::SleepRequest::Sleep && !touched) {
-                rb.setLinearVelocity(btVector3(0, 0, 0));
-                rb.setAngularVelocity(btVector3(0, 0, 0));
-                rb.setActivationState(ISLAND_SLEEPING);
-            } else if (touched || s.sleepRequest_ == Rigidbody::SleepRequest::Wake) {
-                rb.activate(true);
-            }
-        }
-        s.velocitySet_ = s.angularVelocitySet_ = false;
-        s.pendingDeltaV_ = s.pendingAcceleration_ = s.pendingTorque_ = glm::vec3(0.0f);
-        s.pendingAngularImpulse_ = s.pendingAngularDeltaV_ = glm::vec3(0.0f);
-        s.sleepRequest_ = Rigidbody::SleepRequest::None;
+        // Most bodies were asked for nothing since the last step.
+        if (record->rigidbody->requested_) applyRequests(*record);
         // Only a dynamic body's contacts take their speed from here (velocityOf).
-        if (!record->kinematic) record->velocityBefore = toGlm(rb.getLinearVelocity());
+        if (!record->kinematic) record->velocityBefore = toGlm(record->body->getLinearVelocity());
     }
+}
+
+void PhysicsWorld::Impl::applyRequests(BodyRecord& record) {
+    Rigidbody& s = *record.rigidbody;
+    btRigidBody& rb = *record.body;
+    bool touched = false;
+    if (!record.kinematic) {
+        auto nonZero = [](const glm::vec3& v) { return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f; };
+        if (s.velocitySet_) rb.setLinearVelocity(toBt(s.velocity_));
+        if (s.angularVelocitySet_) rb.setAngularVelocity(toBt(s.angularVelocity_));
+        touched = s.velocitySet_ || s.angularVelocitySet_;
+        if (nonZero(s.pendingDeltaV_)) {
+            rb.setLinearVelocity(rb.getLinearVelocity() + toBt(s.pendingDeltaV_) * rb.getLinearFactor());
+            touched = true;
+        }
+        if (nonZero(s.pendingAcceleration_)) {
+            rb.applyCentralForce(toBt(s.pendingAcceleration_ * record.mass));
+            touched = true;
+        }
+        if (nonZero(s.pendingTorque_)) {
+            rb.applyTorque(toBt(s.pendingTorque_));
+            touched = true;
+        }
+        if (nonZero(s.pendingAngularImpulse_)) {
+            rb.applyTorqueImpulse(toBt(s.pendingAngularImpulse_));
+            touched = true;
+        }
+        if (nonZero(s.pendingAngularDeltaV_)) {
+            rb.setAngularVelocity(rb.getAngularVelocity() + toBt(s.pendingAngularDeltaV_) * rb.getAngularFactor());
+            touched = true;
+        }
+        if (s.sleepRequest_ == Rigidbody::SleepRequest::Sleep && !touched) {
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+            rb.setActivationState(ISLAND_SLEEPING);
+        } else if (touched || s.sleepRequest_ == Rigidbody::SleepRequest::Wake) {
+            rb.activate(true);
+        }
+    }
+    s.velocitySet_ = s.angularVelocitySet_ = false;
+    s.pendingDeltaV_ = s.pendingAcceleration_ = s.pendingTorque_ = glm::vec3(0.0f);
+    s.pendingAngularImpulse_ = s.pendingAngularDeltaV_ = glm::vec3(0.0f);
+    s.sleepRequest_ = Rigidbody::SleepRequest::None;
+    s.requested_ = false;
 }
 
 void PhysicsWorld::Impl::writeBack() {
