@@ -209,6 +209,7 @@ void PhysicsWorld::Impl::updateRiding(BodyRecord& body) {
     body.rider = false;
     ++settleVersion;
     body.leftGroup = body.group;
+    leftColumns = true;
     body.leftGroupAlive = const_cast<SceneObject*>(body.group);
     body.group = nullptr;
     body.released = true;
@@ -216,6 +217,8 @@ void PhysicsWorld::Impl::updateRiding(BodyRecord& body) {
 }
 
 void PhysicsWorld::Impl::forgetLeftColumns() {
+    if (!leftColumns) return;
+    leftColumns = false;
     for (auto& b : bodies) {
         if (!b->leftGroup) continue;
         if (!b->leftGroupAlive || !b->body || !b->inWorld) {
@@ -236,7 +239,10 @@ void PhysicsWorld::Impl::forgetLeftColumns() {
                 break;
             }
         }
-        if (near) continue;
+        if (near) {
+            leftColumns = true;
+            continue;
+        }
         // From now on they may touch like any two bodies; pairs the filter refused come back.
         b->leftGroup = nullptr;
         b->leftGroupAlive = nullptr;

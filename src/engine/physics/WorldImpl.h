@@ -261,6 +261,12 @@ struct PhysicsWorld::Impl {
     unsigned bodiesVersion = 1;  // changes whenever a body comes or goes
     unsigned syncs = 0;          // counts syncs, for the placements the moved walk leaves
     unsigned settleVersion = 1;  // changes whenever a body's parts or riding change
+    // Whether a per-body pass of sync has anything to do: a body signed in whose colliders have
+    // not been told, a body that left a column and is not apart from it yet, a body a joint
+    // marked as an anchor. A column's riders, every step, are none of these.
+    bool membersPending = false;
+    bool leftColumns = false;
+    bool anchorsMarked = false;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;  // sign-in order
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<JointRecord>> joints;

@@ -186,12 +186,13 @@ void PhysicsWorld::Impl::sync() {
     ++syncs;
     takeMovedTransforms();
     for (auto& b : bodies) {
-        if (b->membersPending) {
-            // The colliders at and below it may belong to it now.
-            queueBelow(b->rigidbody->transform());
-            b->membersPending = false;
-        }
+        if (!membersPending) break;  // no body came since the last sync
+        if (!b->membersPending) continue;
+        // The colliders at and below it may belong to it now.
+        queueBelow(b->rigidbody->transform());
+        b->membersPending = false;
     }
+    membersPending = false;
     syncQueued();
     gatherCompounds();
     forgetLeftColumns();
@@ -603,11 +604,14 @@ void PhysicsWorld::Impl::applySettings(BodyRecord& body) {
 }
 
 void PhysicsWorld::Impl::markAnchors() {
+    if (joints.empty() && !anchorsMarked) return;
     for (auto& b : bodies) b->anchors = false;
+    anchorsMarked = false;
     for (auto& j : joints) {
         if (!j->constraint || !j->b) continue;
         if (!j->b->kinematic) j->a->anchors = true;
         if (!j->a->kinematic) j->b->anchors = true;
+        anchorsMarked = anchorsMarked || !j->a->kinematic || !j->b->kinematic;
     }
 }
 
