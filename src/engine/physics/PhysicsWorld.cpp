@@ -349,6 +349,7 @@ void PhysicsWorld::add(Rigidbody& body) {
     impl_->bodyIndex[&body] = record.get();
     impl_->bodyByObject[&body.object()] = record.get();
     impl_->bodies.push_back(std::move(record));
+    impl_->membersPending = true;
     ++impl_->bodiesVersion;
 }
 

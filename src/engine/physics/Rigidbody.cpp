@@ -12,6 +12,7 @@ void Rigidbody::setVelocity(const glm::vec3& velocity) {
     velocity_ = velocity;
     pendingDeltaV_ = glm::vec3(0.0f);
     velocitySet_ = true;
+    requested_ = true;
 }
 
 glm::vec3 Rigidbody::angularVelocity() const {
@@ -22,6 +23,7 @@ void Rigidbody::setAngularVelocity(const glm::vec3& velocity) {
     angularVelocity_ = velocity;
     pendingAngularDeltaV_ = glm::vec3(0.0f);
     angularVelocitySet_ = true;
+    requested_ = true;
 }
 
 void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
@@ -34,6 +36,7 @@ void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
         case ForceMode::VelocityChange: pendingDeltaV_ += force; break;
     }
     sleeping_ = false;
+    requested_ = true;
 }
 
 void Rigidbody::addTorque(const glm::vec3& torque, ForceMode mode) {
@@ -46,16 +49,19 @@ void Rigidbody::addTorque(const glm::vec3& torque, ForceMode mode) {
         case ForceMode::VelocityChange: pendingAngularDeltaV_ += torque; break;
     }
     sleeping_ = false;
+    requested_ = true;
 }
 
 void Rigidbody::sleep() {
     sleepRequest_ = SleepRequest::Sleep;
     sleeping_ = !isKinematic;
+    requested_ = true;
 }
 
 void Rigidbody::wakeUp() {
     sleepRequest_ = SleepRequest::Wake;
     sleeping_ = false;
+    requested_ = true;
 }
 
 void Rigidbody::onEnable() {

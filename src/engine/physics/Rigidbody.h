@@ -104,6 +104,7 @@ private:
     glm::vec3 pendingAngularImpulse_{0.0f};
     glm::vec3 pendingAngularDeltaV_{0.0f};
     SleepRequest sleepRequest_ = SleepRequest::None;
+    bool requested_ = false;  // any of the requests above was made since the last step
 };
 
 }  // namespace eng

@@ -189,7 +189,9 @@ bool holdsByItsTop(const BoxFooting& footing, float drop) {
 void PhysicsWorld::Impl::updateRiding(BodyRecord& body) {
     Rigidbody& settings = *body.rigidbody;
     const SceneObject& object = settings.object();
-    bool riding = settings.settleInParent && !settings.isKinematic && object.transform().parent() != nullptr;
+    // The moved walk found its depth in its tree this sync: a parent is a depth above nought.
+    bool parented = body.walkedAt == syncs ? body.depth > 0 : object.transform().parent() != nullptr;
+    bool riding = settings.settleInParent && !settings.isKinematic && parented;
     settings.riding_ = riding;
     if (riding) {
         const SceneObject* root = body.walkedAt == syncs ? body.walkTop : &object.transform().root()->object();
@@ -207,6 +209,7 @@ void PhysicsWorld::Impl::updateRiding(BodyRecord& body) {
     body.rider = false;
     ++settleVersion;
     body.leftGroup = body.group;
+    leftColumns = true;
     body.leftGroupAlive = const_cast<SceneObject*>(body.group);
     body.group = nullptr;
     body.released = true;
@@ -214,6 +217,8 @@ void PhysicsWorld::Impl::updateRiding(BodyRecord& body) {
 }
 
 void PhysicsWorld::Impl::forgetLeftColumns() {
+    if (!leftColumns) return;
+    leftColumns = false;
     for (auto& b : bodies) {
         if (!b->leftGroup) continue;
         if (!b->leftGroupAlive || !b->body || !b->inWorld) {
@@ -234,7 +239,10 @@ void PhysicsWorld::Impl::forgetLeftColumns() {
                 break;
             }
         }
-        if (near) continue;
+        if (near) {
+            leftColumns = true;
+            continue;
+        }
         // From now on they may touch like any two bodies; pairs the filter refused come back.
         b->leftGroup = nullptr;
         b->leftGroupAlive = nullptr;
@@ -246,9 +254,10 @@ void PhysicsWorld::Impl::forgetLeftColumns() {
 void PhysicsWorld::Impl::settleRiders(float dt) {
     riders.clear();
     landings.clear();
-    for (auto& b : bodies) b->stoppedFall = 0.0f;
-    for (auto& b : bodies)
+    for (auto& b : bodies) {
+        b->stoppedFall = 0.0f;
         if (b->rider && b->inWorld) riders.push_back({b.get(), riders.size()});
+    }
     if (riders.empty()) {
         columnMemos.clear();
         return;
@@ -409,7 +418,7 @@ void PhysicsWorld::Impl::beginMemo(ColumnMemo& memo, std::size_t start, std::siz
     for (std::size_t i = start; i < end; ++i) {
         BodyRecord* body = riders[i].body;
         const Transform& transform = body->rigidbody->transform();
-        memo.riders.push_back({body, body->rigidbody->useGravity});
+        memo.riders.push_back({body, body->useGravity});
         // Only a body the moved walk reaches through its own collider tells how it moved.
         bool reached = false;
         for (ColliderRecord* c = collidersByTransform.find(&transform); c && !reached; c = c->nextOnTransform)
@@ -454,10 +463,12 @@ bool PhysicsWorld::Impl::stillSteady(ColumnMemo& memo, std::size_t start, std::s
     for (std::size_t i = start; i < end; ++i) {
         const BodyRecord* body = riders[i].body;
         const ColumnMemo::Rider& was = memo.riders[i - start];
-        if (body != was.body || body->rigidbody->useGravity != was.useGravity) return false;
+        if (body != was.body || body->useGravity != was.useGravity) return false;
         bool carried = body->walkedAt != syncs ||
                        std::find(memo.above.begin(), memo.above.end(), body->walkRoot) != memo.above.end();
         if (!carried) return false;
+        // Settled in full instead, it gets the same axis there.
+        riders[i].body->fallAxis = -up;
     }
     float pull = glm::dot(gravity, -up);
     float fall = pull * dt * dt;  // the first step's drop from rest
@@ -478,7 +489,6 @@ bool PhysicsWorld::Impl::stillSteady(ColumnMemo& memo, std::size_t start, std::s
         if (lift < 0.0f || drop - lift > 0.0f) return false;
         noteHolder(probe, holders, frameInverse, span, drop);
     }
-    for (std::size_t i = start; i < end; ++i) riders[i].body->fallAxis = -up;
     return true;
 }
 

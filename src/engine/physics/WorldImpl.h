@@ -66,7 +66,11 @@ struct ColliderRecord {
     // The body found for it, valid while Impl::bodiesVersion equals bodiesSeen and the body is
     // on the collider's own object (nothing can come between).
     BodyRecord* cachedBody = nullptr;
+    bool cachedOnOwnObject = false;  // cachedBody is on the collider's own object
     unsigned bodiesSeen = 0;
+    // `body` is on the collider's own object: neither object changes for the pair's life, so it
+    // is worked out when `body` is set, and the moved walk reads no component to know it.
+    bool bodyOnOwnObject = false;
     bool trigger = false;
     bool dirty = true;   // its own object must be rebuilt at the next sync
     bool queued = false;  // in Impl::queued: synced at the next step
@@ -102,7 +106,7 @@ struct BodyRecord {
     bool kinematic = false;
     float mass = 0.0f;
     int constraints = -1;
-    bool useGravity = false;
+    bool useGravity = false;  // as this sync read it
     float drag = -1.0f;
     float angularDrag = -1.0f;
     glm::vec3 gravity{0.0f};
@@ -257,6 +261,12 @@ struct PhysicsWorld::Impl {
     unsigned bodiesVersion = 1;  // changes whenever a body comes or goes
     unsigned syncs = 0;          // counts syncs, for the placements the moved walk leaves
     unsigned settleVersion = 1;  // changes whenever a body's parts or riding change
+    // Whether a per-body pass of sync has anything to do: a body signed in whose colliders have
+    // not been told, a body that left a column and is not apart from it yet, a body a joint
+    // marked as an anchor. A column's riders, every step, are none of these.
+    bool membersPending = false;
+    bool leftColumns = false;
+    bool anchorsMarked = false;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;  // sign-in order
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<JointRecord>> joints;
@@ -273,6 +283,10 @@ struct PhysicsWorld::Impl {
     // Scratch of settleRiders, writeBack and reportContacts, kept to spare the allocations.
     std::vector<RiderSpan> riders;
     std::vector<ColumnMemo> columnMemos;
+    // The columns given a collision filter bit of their own (slot i has bit kFirstColumnBit << i):
+    // a rider's proxy carries its column's bit and leaves it out of its mask, so Bullet's group
+    // test turns down pairs of riders of one column before they reach the pair filter.
+    std::vector<const SceneObject*> columnBits;
     bool settleMoved = false;  // a rider moved in this settling: poses below it are stale
     // Where riders' falls ended on solid colliders in this step. Settling leaves the two flush and
     // the rider still, so Bullet's step may find no point between them, and never a closing
@@ -345,6 +359,7 @@ struct PhysicsWorld::Impl {
     void sync();
     void queue(ColliderRecord& record);
     void applyForces();
+    void applyRequests(BodyRecord& body);  // the forces, velocities and sleep asked for
     void writeBack();
     void dropCollider(ColliderRecord& record);
     void dropBody(BodyRecord& body);
@@ -404,6 +419,8 @@ private:
     void pushPose(BodyRecord& body);
     void syncJoint(JointRecord& joint);
     void addBodyToWorld(BodyRecord& body);
+    // The filter bit of a rider's column; 0 when every bit is taken by a column still ridden.
+    int columnBit(const BodyRecord& rider);
     void removeBodyFromWorld(BodyRecord& body);
 };
 

@@ -24,6 +24,9 @@ constexpr float kSleepAngular = 0.05f;
 constexpr float kMinMass = 1e-6f;
 constexpr float kMinJointSpan = 0.0175f;
 constexpr float kJointErp = 0.8f;  // one degree: a cone narrower than that jitters
+// Collision filter bits for columns, above those Bullet names (btBroadphaseProxy's filters).
+constexpr int kFirstColumnBit = 1 << 8;
+constexpr std::size_t kColumnBits = 23;
 
 btVector3 freeAxes(int constraints, int x, int y, int z) {
     auto free = [constraints](int bit) { return (constraints & bit) != 0 ? btScalar(0) : btScalar(1); };
@@ -183,12 +186,13 @@ void PhysicsWorld::Impl::sync() {
     ++syncs;
     takeMovedTransforms();
     for (auto& b : bodies) {
-        if (b->membersPending) {
-            // The colliders at and below it may belong to it now.
-            queueBelow(b->rigidbody->transform());
-            b->membersPending = false;
-        }
+        if (!membersPending) break;  // no body came since the last sync
+        if (!b->membersPending) continue;
+        // The colliders at and below it may belong to it now.
+        queueBelow(b->rigidbody->transform());
+        b->membersPending = false;
     }
+    membersPending = false;
     syncQueued();
     gatherCompounds();
     forgetLeftColumns();
@@ -279,7 +283,7 @@ void PhysicsWorld::Impl::walkBelow(const Transform& transform, WalkOrigin& origi
         r->walkedAt = syncs;
         if (!movesWithBody(*r, placement)) queue(*r);
         BodyRecord* body = r->body;
-        if (body && &body->rigidbody->object() == &transform.object()) {
+        if (r->bodyOnOwnObject) {
             if (!origin.top) {
                 origin.top = &origin.root;
                 for (; origin.top->parent(); origin.top = origin.top->parent()) ++origin.depth;
@@ -351,10 +355,9 @@ void PhysicsWorld::Impl::gatherCompounds() {
 
 BodyRecord* PhysicsWorld::Impl::bodyFor(ColliderRecord& record) {
     // A body on the collider's own object comes first: only a body coming or going changes it.
-    if (record.bodiesSeen == bodiesVersion && record.cachedBody &&
-        &record.cachedBody->rigidbody->object() == &record.collider->object())
-        return record.cachedBody;
+    if (record.bodiesSeen == bodiesVersion && record.cachedOnOwnObject) return record.cachedBody;
     record.cachedBody = nearestBody(record.collider->object());
+    record.cachedOnOwnObject = record.cachedBody && &record.cachedBody->rigidbody->object() == &record.collider->object();
     record.bodiesSeen = bodiesVersion;
     return record.cachedBody;
 }
@@ -365,8 +368,7 @@ bool PhysicsWorld::Impl::movesWithBody(ColliderRecord& record, const Placement& 
     // tests come first: a static collider, which has no body to look for, stops at them.
     if (!record.body || record.childIndex < 0 || record.dirty || record.settingsChanged) return false;
     if (glm::abs(placement.scale) != record.scaleSeen) return false;
-    BodyRecord* want = bodyFor(record);
-    return want == record.body && &want->rigidbody->object() == &record.collider->object();
+    return bodyFor(record) == record.body && record.cachedOnOwnObject;
 }
 
 void PhysicsWorld::Impl::syncCollider(ColliderRecord& record) {
@@ -398,6 +400,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderRecord& record) {
     if (wasPart && (ownObject || want != before)) before->compoundDirty = true;
     bool rebuild = !record.object || record.dirty || want != record.body || trigger != record.trigger;
     record.body = want;
+    record.bodyOnOwnObject = want && record.cachedOnOwnObject;
     record.trigger = trigger;
     record.dirty = false;
     if (ownObject) {
@@ -445,9 +448,36 @@ void PhysicsWorld::Impl::rebuildOwnObject(ColliderRecord& record, const Pose& po
 }
 
 void PhysicsWorld::Impl::addBodyToWorld(BodyRecord& body) {
+    int group = btBroadphaseProxy::DefaultFilter;
     int mask = body.children.empty() ? 0 : btBroadphaseProxy::AllFilter;
-    world.addRigidBody(body.body.get(), btBroadphaseProxy::DefaultFilter, mask);
+    int bit = body.rider ? columnBit(body) : 0;
+    if (bit != 0) {
+        // Its group is its column's bit alone, which its mask leaves out. The pair filter would
+        // refuse these pairs too (mayPair): the bit only spares it the asking.
+        group = bit;
+        mask &= ~bit;
+    }
+    world.addRigidBody(body.body.get(), group, mask);
     body.inWorld = true;
+}
+
+int PhysicsWorld::Impl::columnBit(const BodyRecord& rider) {
+    auto bitOf = [](std::size_t slot) { return static_cast<int>(static_cast<unsigned>(kFirstColumnBit) << slot); };
+    for (std::size_t i = 0; i < columnBits.size(); ++i)
+        if (columnBits[i] == rider.group) return bitOf(i);
+    // A slot is free again once no body rides its column: a body in Bullet's world that carries
+    // a column's bit is still that column's rider, since leaving it puts the body in anew.
+    auto ridden = [this](const SceneObject* column) {
+        return std::any_of(bodies.begin(), bodies.end(), [column](const auto& b) { return b->rider && b->group == column; });
+    };
+    for (std::size_t i = 0; i < columnBits.size(); ++i) {
+        if (ridden(columnBits[i])) continue;
+        columnBits[i] = rider.group;
+        return bitOf(i);
+    }
+    if (columnBits.size() == kColumnBits) return 0;
+    columnBits.push_back(rider.group);
+    return bitOf(columnBits.size() - 1);
 }
 
 void PhysicsWorld::Impl::removeBodyFromWorld(BodyRecord& body) {
@@ -552,6 +582,7 @@ void PhysicsWorld::Impl::applySettings(BodyRecord& body) {
         body.massDirty = false;
         body.gravity = glm::vec3(std::nanf(""));  // set again below
     }
+    body.useGravity = settings.useGravity;
     glm::vec3 g = settings.useGravity ? gravity : glm::vec3(0.0f);
     if (!(g == body.gravity)) {
         rb.setGravity(toBt(g));
@@ -573,11 +604,14 @@ void PhysicsWorld::Impl::applySettings(BodyRecord& body) {
 }
 
 void PhysicsWorld::Impl::markAnchors() {
+    if (joints.empty() && !anchorsMarked) return;
     for (auto& b : bodies) b->anchors = false;
+    anchorsMarked = false;
     for (auto& j : joints) {
         if (!j->constraint || !j->b) continue;
         if (!j->b->kinematic) j->a->anchors = true;
         if (!j->a->kinematic) j->b->anchors = true;
+        anchorsMarked = anchorsMarked || !j->a->kinematic || !j->b->kinematic;
     }
 }
 
@@ -623,7 +657,6 @@ bool PhysicsWorld::Impl::park(BodyRecord& body) {
 
 void PhysicsWorld::Impl::pushPose(BodyRecord& body) {
     btRigidBody& rb = *body.body;
-    const Transform& transform = body.rigidbody->transform();
     if (body.kinematic && body.walkedAt == syncs) {
         // The moved walk found it, with its depth and placement; the stamp stays unknown, so the
         // first sync after it stops moving pushes it once more and learns the stamp.
@@ -634,6 +667,7 @@ void PhysicsWorld::Impl::pushPose(BodyRecord& body) {
         body.freshAt = syncs;
         return;
     }
+    const Transform& transform = body.rigidbody->transform();
     std::uint64_t stamp = transform.changeStamp();
     // The stamp changes with the tree too: writeBack orders parents first by this depth.
     if (stamp != body.depthStamp) {
@@ -664,55 +698,70 @@ void PhysicsWorld::Impl::pushPose(BodyRecord& body) {
 
 void PhysicsWorld::Impl::applyForces() {
     for (auto& record : bodies) {
-        Rigidbody& s = *record->rigidbody;
-        btRigidBody& rb = *record->body;
-        bool touched = false;
-        if (!record->kinematic) {
-            auto nonZero = [](const glm::vec3& v) { return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f; };
-            if (s.velocitySet_) rb.setLinearVelocity(toBt(s.velocity_));
-            if (s.angularVelocitySet_) rb.setAngularVelocity(toBt(s.angularVelocity_));
-            touched = s.velocitySet_ || s.angularVelocitySet_;
-            if (nonZero(s.pendingDeltaV_)) {
-                rb.setLinearVelocity(rb.getLinearVelocity() + toBt(s.pendingDeltaV_) * rb.getLinearFactor());
-                touched = true;
-            }
-            if (nonZero(s.pendingAcceleration_)) {
-                rb.applyCentralForce(toBt(s.pendingAcceleration_ * record->mass));
-                touched = true;
-            }
-            if (nonZero(s.pendingTorque_)) {
-                rb.applyTorque(toBt(s.pendingTorque_));
-                touched = true;
-            }
-            if (nonZero(s.pendingAngularImpulse_)) {
-                rb.applyTorqueImpulse(toBt(s.pendingAngularImpulse_));
-                touched = true;
-            }
-            if (nonZero(s.pendingAngularDeltaV_)) {
-                rb.setAngularVelocity(rb.getAngularVelocity() + toBt(s.pendingAngularDeltaV_) * rb.getAngularFactor());
-                touched = true;
-            }
-            if (s.sleepRequest_ == Rigidbody::SleepRequest::Sleep && !touched) {
-                rb.setLinearVelocity(btVector3(0, 0, 0));
-                rb.setAngularVelocity(btVector3(0, 0, 0));
-                rb.setActivationState(ISLAND_SLEEPING);
-            } else if (touched || s.sleepRequest_ == Rigidbody::SleepRequest::Wake) {
-                rb.activate(true);
-            }
-        }
-        s.velocitySet_ = s.angularVelocitySet_ = false;
-        s.pendingDeltaV_ = s.pendingAcceleration_ = s.pendingTorque_ = glm::vec3(0.0f);
-        s.pendingAngularImpulse_ = s.pendingAngularDeltaV_ = glm::vec3(0.0f);
-        s.sleepRequest_ = Rigidbody::SleepRequest::None;
-        record->velocityBefore = toGlm(rb.getLinearVelocity());
+        // Most bodies were asked for nothing since the last step.
+        if (record->rigidbody->requested_) applyRequests(*record);
+        // Only a dynamic body's contacts take their speed from here (velocityOf).
+        if (!record->kinematic) record->velocityBefore = toGlm(record->body->getLinearVelocity());
     }
+}
+
+void PhysicsWorld::Impl::applyRequests(BodyRecord& record) {
+    Rigidbody& s = *record.rigidbody;
+    btRigidBody& rb = *record.body;
+    bool touched = false;
+    if (!record.kinematic) {
+        auto nonZero = [](const glm::vec3& v) { return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f; };
+        if (s.velocitySet_) rb.setLinearVelocity(toBt(s.velocity_));
+        if (s.angularVelocitySet_) rb.setAngularVelocity(toBt(s.angularVelocity_));
+        touched = s.velocitySet_ || s.angularVelocitySet_;
+        if (nonZero(s.pendingDeltaV_)) {
+            rb.setLinearVelocity(rb.getLinearVelocity() + toBt(s.pendingDeltaV_) * rb.getLinearFactor());
+            touched = true;
+        }
+        if (nonZero(s.pendingAcceleration_)) {
+            rb.applyCentralForce(toBt(s.pendingAcceleration_ * record.mass));
+            touched = true;
+        }
+        if (nonZero(s.pendingTorque_)) {
+            rb.applyTorque(toBt(s.pendingTorque_));
+            touched = true;
+        }
+        if (nonZero(s.pendingAngularImpulse_)) {
+            rb.applyTorqueImpulse(toBt(s.pendingAngularImpulse_));
+            touched = true;
+        }
+        if (nonZero(s.pendingAngularDeltaV_)) {
+            rb.setAngularVelocity(rb.getAngularVelocity() + toBt(s.pendingAngularDeltaV_) * rb.getAngularFactor());
+            touched = true;
+        }
+        if (s.sleepRequest_ == Rigidbody::SleepRequest::Sleep && !touched) {
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+            rb.setActivationState(ISLAND_SLEEPING);
+        } else if (touched || s.sleepRequest_ == Rigidbody::SleepRequest::Wake) {
+            rb.activate(true);
+        }
+    }
+    s.velocitySet_ = s.angularVelocitySet_ = false;
+    s.pendingDeltaV_ = s.pendingAcceleration_ = s.pendingTorque_ = glm::vec3(0.0f);
+    s.pendingAngularImpulse_ = s.pendingAngularDeltaV_ = glm::vec3(0.0f);
+    s.sleepRequest_ = Rigidbody::SleepRequest::None;
+    s.requested_ = false;
 }
 
 void PhysicsWorld::Impl::writeBack() {
     std::vector<BodyRecord*>& order = writeOrder;
     order.clear();
-    for (auto& b : bodies)
-        if (!b->parked) order.push_back(b.get());
+    for (auto& b : bodies) {
+        if (b->parked) continue;
+        Rigidbody& s = *b->rigidbody;
+        btRigidBody& rb = *b->body;
+        s.velocity_ = toGlm(rb.getLinearVelocity());
+        s.angularVelocity_ = toGlm(rb.getAngularVelocity());
+        s.sleeping_ = !b->kinematic && rb.getActivationState() == ISLAND_SLEEPING;
+        // A kinematic body follows its transform: there is no pose to write back.
+        if (!b->kinematic) order.push_back(b.get());
+    }
     // Parents first: a child's local pose is worked out against its parent's new one. A stable
     // insertion sort: the order barely changes from step to step, and it allocates nothing.
     for (std::size_t i = 1; i < order.size(); ++i) {
@@ -724,10 +773,6 @@ void PhysicsWorld::Impl::writeBack() {
     for (BodyRecord* record : order) {
         Rigidbody& s = *record->rigidbody;
         btRigidBody& rb = *record->body;
-        s.velocity_ = toGlm(rb.getLinearVelocity());
-        s.angularVelocity_ = toGlm(rb.getAngularVelocity());
-        s.sleeping_ = !record->kinematic && rb.getActivationState() == ISLAND_SLEEPING;
-        if (record->kinematic) continue;
         const btTransform& t = rb.getWorldTransform();
         Pose pose{toGlm(t.getOrigin()), toGlm(t.getRotation())};
         if (pose.near(record->written)) continue;
@@ -846,6 +891,7 @@ void PhysicsWorld::Impl::dropBody(BodyRecord& body) {
     for (auto& c : colliders) {
         if (c->body != &body) continue;
         c->body = nullptr;
+        c->bodyOnOwnObject = false;
         c->childIndex = -1;
         c->dirty = true;
         queue(*c);

@@ -171,6 +171,13 @@ TEST_F(RagdollTest, BoxHangingFromAHookWithoutCollidersFollowsTheHook) {
     glm::vec3 held = weight->transform().transformPoint(joint->anchor);
     EXPECT_NEAR(hook->transform().position().z, 3.0f, 1e-3f);
     EXPECT_LT(glm::length(held - hook->transform().position()), 0.1f) << "the weight stayed behind";
+    EXPECT_NEAR(hook->getComponent<Rigidbody>()->velocity().z, 3.0f, 1e-3f);
+
+    // Let go, the hook holds nothing and touches nothing: it is left out of the world again.
+    joint->setEnabled(false);
+    steps(2);
+    EXPECT_EQ(hook->getComponent<Rigidbody>()->velocity(), glm::vec3(0.0f));
+    EXPECT_GT(hook->transform().position().z, 3.05f) << "it still moves";
 }
 
 }  // namespace
