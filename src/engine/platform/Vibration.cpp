@@ -34,9 +34,12 @@ private:
     std::unique_ptr<Rumble> rumble_;
 };
 
+// SDL's game-controller system starts at the first pulse, not at launch: it scans the input
+// devices, which the first frame need not wait for. It is made on the thread that runs the
+// frames, where SDL's events are pumped.
 class ControllerRumble final : public Rumble {
 public:
-    ControllerRumble() : ready_(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {}
+    ControllerRumble() = default;
     ~ControllerRumble() override {
         if (controller_) SDL_GameControllerClose(controller_);
         if (ready_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -45,6 +48,10 @@ public:
     ControllerRumble& operator=(const ControllerRumble&) = delete;
 
     void pulse(int milliseconds) override {
+        if (!started_) {
+            started_ = true;
+            ready_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        }
         if (!ready_) return;
         if (controller_ && !SDL_GameControllerGetAttached(controller_)) {
             SDL_GameControllerClose(controller_);
@@ -64,7 +71,8 @@ private:
         return nullptr;
     }
 
-    bool ready_;
+    bool started_ = false;
+    bool ready_ = false;
     SDL_GameController* controller_ = nullptr;
 };
 
