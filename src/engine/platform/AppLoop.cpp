@@ -1,7 +1,7 @@
 // AppLoop: the frame loop over SDL (windowed) or over nothing at all (headless).
 #include "engine/platform/AppLoop.h"
 
-#include <SDL2/SDL.h>
+#include "engine/platform/SdlLibrary.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,13 +40,18 @@ public:
     ~WindowedPlatform() {
         if (renderer_) renderer_->attachSurface(nullptr);
         window_.reset();
-        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (videoStarted_) sdl()->QuitSubSystem(SDL_INIT_VIDEO);
     }
     WindowedPlatform(const WindowedPlatform&) = delete;
     WindowedPlatform& operator=(const WindowedPlatform&) = delete;
 
     // False, with the line to print in `error`, when there is no display to open a window on.
     bool open(const AppConfig& config, std::string& error) {
+        std::string why;
+        if (!sdl(&why)) {
+            error = noDisplay(why);
+            return false;
+        }
 #if defined(__linux__) && !defined(__ANDROID__)
         // Probing for a display with none set makes the Wayland client print its own complaint;
         // say it once ourselves instead, and probe only the kind of display that is named.
@@ -57,17 +62,17 @@ public:
                 error = noDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
                 return false;
             }
-            if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+            if (!wayland) sdl()->SetHint(SDL_HINT_VIDEODRIVER, "x11");
         }
 #endif
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = noDisplay(SDL_GetError());
+        if (sdl()->InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = noDisplay(sdl()->GetError());
             return false;
         }
         videoStarted_ = true;
         // SDL falls back to its offscreen or dummy driver when there is no display; a window
         // there would show nobody anything, so only take it when asked for by name.
-        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* driver = sdl()->GetCurrentVideoDriver();
         const char* asked = std::getenv("SDL_VIDEODRIVER");
         bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
         if (invisible && !(asked && std::strcmp(asked, driver) == 0)) {
@@ -78,7 +83,6 @@ public:
         options.title = config.windowTitle;
         options.size = config.size;
         options.fullscreen = config.fullscreen;
-        std::string why;
         window_ = GlWindow::open(options, why);
         if (!window_) {
             error = noDisplay(why);
@@ -109,7 +113,7 @@ public:
     // Window events of this frame; false once the window has been closed.
     void pollEvents(Engine& engine) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (sdl()->PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT: engine.requestQuit(); break;
                 case SDL_WINDOWEVENT:

@@ -1,7 +1,7 @@
 // Vibration: the installed backend (an engine system) and the SDL game-controller rumble.
 #include "engine/platform/Vibration.h"
 
-#include <SDL.h>
+#include "engine/platform/SdlLibrary.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/System.h"
@@ -41,8 +41,8 @@ class ControllerRumble final : public Rumble {
 public:
     ControllerRumble() = default;
     ~ControllerRumble() override {
-        if (controller_) SDL_GameControllerClose(controller_);
-        if (ready_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        if (controller_) sdl()->GameControllerClose(controller_);
+        if (ready_) sdl()->QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     ControllerRumble(const ControllerRumble&) = delete;
     ControllerRumble& operator=(const ControllerRumble&) = delete;
@@ -50,24 +50,24 @@ public:
     void pulse(int milliseconds) override {
         if (!started_) {
             started_ = true;
-            ready_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+            ready_ = sdl() && sdl()->InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         }
         if (!ready_) return;
-        if (controller_ && !SDL_GameControllerGetAttached(controller_)) {
-            SDL_GameControllerClose(controller_);
+        if (controller_ && !sdl()->GameControllerGetAttached(controller_)) {
+            sdl()->GameControllerClose(controller_);
             controller_ = nullptr;
         }
         if (!controller_) controller_ = openFirst();
         if (!controller_) return;
         // Both motors: the phone's single motor is closest to low and high frequency together.
-        SDL_GameControllerRumble(controller_, 0xFFFF, 0xFFFF, static_cast<Uint32>(milliseconds));
+        sdl()->GameControllerRumble(controller_, 0xFFFF, 0xFFFF, static_cast<Uint32>(milliseconds));
     }
 
 private:
     static SDL_GameController* openFirst() {
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            if (SDL_IsGameController(i))
-                if (SDL_GameController* c = SDL_GameControllerOpen(i)) return c;
+        for (int i = 0; i < sdl()->NumJoysticks(); ++i)
+            if (sdl()->IsGameController(i))
+                if (SDL_GameController* c = sdl()->GameControllerOpen(i)) return c;
         return nullptr;
     }
 
