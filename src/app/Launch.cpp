@@ -96,7 +96,8 @@ bool connectOutputs(Launch::State& s, std::ostream& err);
 bool lockDataDir(Launch::State& s, std::ostream& err);
 bool openStore(Launch::State& s, std::ostream& err);
 int outputsWritten(const Launch::State& s, std::ostream& err);
-void addSystems(Launch::State& s, std::shared_ptr<eng::Font> font);
+void addSystems(Launch::State& s, std::shared_ptr<eng::Font> font, std::unique_ptr<eng::PhysicsWorld> physics);
+std::launch besideTheStore(const LaunchOptions& options);
 eng::AppConfig appConfigOf(const LaunchOptions& options);
 
 }  // namespace
@@ -129,6 +130,14 @@ std::variant<std::unique_ptr<Launch>, int> Launch::load(const LaunchOptions& opt
         err << "cubetrail: no content folder found (use --content DIR)\n";
         return kExitContent;
     }
+    // Headless, the first scene's file is parsed while the store opens (see besideTheStore); a
+    // game.json that cannot say which scene that is says so below, where it always has.
+    std::optional<std::string> firstScene = options.scene;
+    try {
+        if (!firstScene) firstScene = firstSceneOf(*s->content);
+    } catch (const eng::ContentError&) {
+    }
+    if (firstScene && options.headless) s->content->loader->prefetchScene(*firstScene);
     if (options.input) {
         try {
             s->script = eng::InputScript::load(options.input->string());
@@ -142,13 +151,12 @@ std::variant<std::unique_ptr<Launch>, int> Launch::load(const LaunchOptions& opt
     if (!connectOutputs(*s, err)) return kExitUsage;
     engine.random().reseed(options.seed.value_or(static_cast<std::uint64_t>(eng::localNowTicks())));
     engine.setLaunchLocalTicks(options.nowTicks.value_or(eng::localNowTicks()));
-    // Headless, the font (its atlas decode is the longest single load) is read while the store
-    // opens. Windowed, all of this already runs beside the window's opening, and a thread started
-    // now would wait for the GL driver's libraries to finish loading.
-    const auto fontPolicy = options.headless ? std::launch::async : std::launch::deferred;
-    auto font = std::async(fontPolicy, [assets = s->content->assets.get()] {
+    // The font (its atlas decode is the longest single load) and Bullet's world (megabytes of
+    // pools, every page touched) are made while the store opens.
+    auto font = std::async(besideTheStore(options), [assets = s->content->assets.get()] {
         return assets->find<eng::Font>(kDefaultFont);
     });
+    auto physics = std::async(besideTheStore(options), [] { return std::make_unique<eng::PhysicsWorld>(); });
     if (!lockDataDir(*s, err)) return kExitDataDirBusy;
     if (!openStore(*s, err)) return kExitStore;
     engine.setSceneBuilder([content = s->content.get()](eng::Scene& scene) {
@@ -158,8 +166,8 @@ std::variant<std::unique_ptr<Launch>, int> Launch::load(const LaunchOptions& opt
         return content->loader->hasScene(name);
     });
     try {
-        addSystems(*s, font.get());
-        engine.loadSceneNow(options.scene ? *options.scene : firstSceneOf(*s->content));
+        addSystems(*s, font.get(), physics.get());
+        engine.loadSceneNow(firstScene ? *firstScene : firstSceneOf(*s->content));
     } catch (const eng::ContentError& error) {
         err << error.what() << "\n";
         return kExitContent;
@@ -168,6 +176,14 @@ std::variant<std::unique_ptr<Launch>, int> Launch::load(const LaunchOptions& opt
 }
 
 namespace {
+
+// Headless, work that needs neither the store nor the engine runs on threads of its own while the
+// store opens. Windowed, the whole loading already runs beside the window's opening, and a
+// thread started meanwhile would wait for the GL driver's libraries to finish loading (the
+// dynamic linker holds its lock), so there it runs in turn on the loading thread.
+std::launch besideTheStore(const LaunchOptions& options) {
+    return options.headless ? std::launch::async : std::launch::deferred;
+}
 
 // Log lines go to standard output, the --log file and the trace.
 bool connectOutputs(Launch::State& s, std::ostream& err) {
@@ -241,7 +257,7 @@ bool openStore(Launch::State& s, std::ostream& err) {
 
 // Input first (the UI may take a press before the game sees it), physics, sound, the services,
 // what the back key means (after the panels it may close), and drawing last.
-void addSystems(Launch::State& s, std::shared_ptr<eng::Font> font) {
+void addSystems(Launch::State& s, std::shared_ptr<eng::Font> font, std::unique_ptr<eng::PhysicsWorld> physics) {
     eng::Engine& engine = *s.engine;
     ContentSetup& content = *s.content;
     engine.provide<eng::Assets>(content.assets.get());
@@ -254,7 +270,7 @@ void addSystems(Launch::State& s, std::shared_ptr<eng::Font> font) {
     auto& ui = engine.addSystem(std::make_unique<eng::UiSystem>(font));
     ui.setScreenSize({s.options.width, s.options.height});
     if (s.options.autoplay) game::installAutoPlayer(engine);
-    engine.addSystem(std::make_unique<eng::PhysicsWorld>());
+    engine.addSystem(std::move(physics));
     engine.addSystem(std::make_unique<eng::AudioSystem>(engine, eng::AudioOptions{s.options.headless, {}}));
     s.vibration = std::make_unique<VibrationLaunch>(engine, s.options.headless);
     engine.addSystem(std::make_unique<StoreCheckpoint>(*s.store));
