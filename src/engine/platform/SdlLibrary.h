@@ -6,7 +6,7 @@
 //   if (api) api->InitSubSystem(SDL_INIT_VIDEO);
 //
 // Only the functions the engine calls are here; SDL's types and constants come from its header
-// as before. Depends on: SDL2's headers, dlopen.
+// as before. Depends on: SDL2's headers, SharedLibrary.
 #pragma once
 
 #include <SDL2/SDL.h>
