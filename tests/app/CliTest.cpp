@@ -135,7 +135,9 @@ TEST_F(CliTest, UnknownSceneIsAContentErrorNotACrash) {
 // launch doing one after the other said: a content error, and nothing of the display, before a
 // missing display.
 TEST_F(CliTest, AWindowedLaunchNamesBadContentBeforeAMissingDisplay) {
-    const std::string offscreen = "env SDL_VIDEODRIVER=offscreen ";
+    // The GL driver is unloaded before a sanitizer's leak check, which then cannot name what it
+    // leaked (see tests/CMakeLists.txt); the windowed runs leave that check out.
+    const std::string offscreen = "env ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen ";
     const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
     struct Case {
         std::string env;
