@@ -3,6 +3,7 @@
 #include "app/Launch.h"
 
 #include <fstream>
+#include <future>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
@@ -84,6 +85,9 @@ struct Launch::State {
     std::unique_ptr<VibrationLaunch> vibration;
     std::unique_ptr<ServicesLaunch> services;
     std::function<void(long long)> beforeFrame;
+    // Windowed: the window opened while the content loaded, or why there is none.
+    std::unique_ptr<eng::AppWindow> window;
+    std::string noWindow;
 };
 
 namespace {
@@ -92,11 +96,29 @@ bool connectOutputs(Launch::State& s, std::ostream& err);
 bool lockDataDir(Launch::State& s, std::ostream& err);
 bool openStore(Launch::State& s, std::ostream& err);
 int outputsWritten(const Launch::State& s, std::ostream& err);
-void addSystems(Launch::State& s);
+void addSystems(Launch::State& s, std::shared_ptr<eng::Font> font, std::unique_ptr<eng::PhysicsWorld> physics);
+std::launch besideTheStore(const LaunchOptions& options);
+eng::AppConfig appConfigOf(const LaunchOptions& options);
 
 }  // namespace
 
 std::variant<std::unique_ptr<Launch>, int> Launch::open(const LaunchOptions& options,
+                                                         const std::filesystem::path& executable,
+                                                         std::ostream& err) {
+    if (options.headless) return load(options, executable, err);
+    // Until the loading is done only it writes to `err`; the window's failure waits for run().
+    auto loading = std::async(std::launch::async, [&] { return load(options, executable, err); });
+    std::string noWindow;
+    auto window = eng::AppWindow::open(appConfigOf(options), noWindow);
+    auto loaded = loading.get();
+    if (auto* launch = std::get_if<std::unique_ptr<Launch>>(&loaded)) {
+        (*launch)->state_->window = std::move(window);
+        (*launch)->state_->noWindow = std::move(noWindow);
+    }
+    return loaded;
+}
+
+std::variant<std::unique_ptr<Launch>, int> Launch::load(const LaunchOptions& options,
                                                          const std::filesystem::path& executable,
                                                          std::ostream& err) {
     auto s = std::make_unique<State>();
@@ -108,6 +130,14 @@ std::variant<std::unique_ptr<Launch>, int> Launch::open(const LaunchOptions& opt
         err << "cubetrail: no content folder found (use --content DIR)\n";
         return kExitContent;
     }
+    // Headless, the first scene's file is parsed while the store opens (see besideTheStore); a
+    // game.json that cannot say which scene that is says so below, where it always has.
+    std::optional<std::string> firstScene = options.scene;
+    try {
+        if (!firstScene) firstScene = firstSceneOf(*s->content);
+    } catch (const eng::ContentError&) {
+    }
+    if (firstScene && options.headless) s->content->loader->prefetchScene(*firstScene);
     if (options.input) {
         try {
             s->script = eng::InputScript::load(options.input->string());
@@ -121,6 +151,12 @@ std::variant<std::unique_ptr<Launch>, int> Launch::open(const LaunchOptions& opt
     if (!connectOutputs(*s, err)) return kExitUsage;
     engine.random().reseed(options.seed.value_or(static_cast<std::uint64_t>(eng::localNowTicks())));
     engine.setLaunchLocalTicks(options.nowTicks.value_or(eng::localNowTicks()));
+    // The font (its atlas decode is the longest single load) and Bullet's world (megabytes of
+    // pools, every page touched) are made while the store opens.
+    auto font = std::async(besideTheStore(options), [assets = s->content->assets.get()] {
+        return assets->find<eng::Font>(kDefaultFont);
+    });
+    auto physics = std::async(besideTheStore(options), [] { return std::make_unique<eng::PhysicsWorld>(); });
     if (!lockDataDir(*s, err)) return kExitDataDirBusy;
     if (!openStore(*s, err)) return kExitStore;
     engine.setSceneBuilder([content = s->content.get()](eng::Scene& scene) {
@@ -130,8 +166,8 @@ std::variant<std::unique_ptr<Launch>, int> Launch::open(const LaunchOptions& opt
         return content->loader->hasScene(name);
     });
     try {
-        addSystems(*s);
-        engine.loadSceneNow(options.scene ? *options.scene : firstSceneOf(*s->content));
+        addSystems(*s, font.get(), physics.get());
+        engine.loadSceneNow(firstScene ? *firstScene : firstSceneOf(*s->content));
     } catch (const eng::ContentError& error) {
         err << error.what() << "\n";
         return kExitContent;
@@ -140,6 +176,14 @@ std::variant<std::unique_ptr<Launch>, int> Launch::open(const LaunchOptions& opt
 }
 
 namespace {
+
+// Headless, work that needs neither the store nor the engine runs on threads of its own while the
+// store opens. Windowed, the whole loading already runs beside the window's opening, and a
+// thread started meanwhile would wait for the GL driver's libraries to finish loading (the
+// dynamic linker holds its lock), so there it runs in turn on the loading thread.
+std::launch besideTheStore(const LaunchOptions& options) {
+    return options.headless ? std::launch::async : std::launch::deferred;
+}
 
 // Log lines go to standard output, the --log file and the trace.
 bool connectOutputs(Launch::State& s, std::ostream& err) {
@@ -213,13 +257,12 @@ bool openStore(Launch::State& s, std::ostream& err) {
 
 // Input first (the UI may take a press before the game sees it), physics, sound, the services,
 // what the back key means (after the panels it may close), and drawing last.
-void addSystems(Launch::State& s) {
+void addSystems(Launch::State& s, std::shared_ptr<eng::Font> font, std::unique_ptr<eng::PhysicsWorld> physics) {
     eng::Engine& engine = *s.engine;
     ContentSetup& content = *s.content;
     engine.provide<eng::Assets>(content.assets.get());
     // Components that find their content by name word their errors with their registered names.
     engine.provide<eng::ComponentRegistry>(&content.registry);
-    auto font = content.assets->find<eng::Font>(kDefaultFont);
     if (!font) engine.log().write(std::string("content: no font at ") + kDefaultFont + "; texts are not drawn");
     auto& pointer = engine.addSystem(std::make_unique<eng::Pointer>());
     pointer.setRenderHeight(static_cast<float>(s.options.height));
@@ -227,7 +270,7 @@ void addSystems(Launch::State& s) {
     auto& ui = engine.addSystem(std::make_unique<eng::UiSystem>(font));
     ui.setScreenSize({s.options.width, s.options.height});
     if (s.options.autoplay) game::installAutoPlayer(engine);
-    engine.addSystem(std::make_unique<eng::PhysicsWorld>());
+    engine.addSystem(std::move(physics));
     engine.addSystem(std::make_unique<eng::AudioSystem>(engine, eng::AudioOptions{s.options.headless, {}}));
     s.vibration = std::make_unique<VibrationLaunch>(engine, s.options.headless);
     engine.addSystem(std::make_unique<StoreCheckpoint>(*s.store));
@@ -247,15 +290,28 @@ Launch::~Launch() = default;
 
 void Launch::setBeforeFrame(std::function<void(long long frame)> hook) { state_->beforeFrame = std::move(hook); }
 
+namespace {
+
+eng::AppConfig appConfigOf(const LaunchOptions& options) {
+    eng::AppConfig config;
+    config.headless = options.headless;
+    config.size = {options.width, options.height};
+    config.fullscreen = options.fullscreen;
+    config.fixedDt = options.dt;
+    for (const auto& shot : options.screenshots) config.screenshots.emplace_back(shot.frame, shot.file);
+    config.frames = options.frames;
+    return config;
+}
+
+}  // namespace
+
 int Launch::run() {
     State& s = *state_;
-    eng::AppConfig config;
-    config.headless = s.options.headless;
-    config.size = {s.options.width, s.options.height};
-    config.fullscreen = s.options.fullscreen;
-    config.fixedDt = s.options.dt;
-    for (const auto& shot : s.options.screenshots) config.screenshots.emplace_back(shot.frame, shot.file);
-    config.frames = s.options.frames;
+    if (!s.options.headless && !s.window) {
+        std::cerr << s.noWindow;
+        return 1;
+    }
+    eng::AppConfig config = appConfigOf(s.options);
     config.beforeFrame = s.beforeFrame;
     eng::Engine& engine = *s.engine;
     auto onClick = [&engine, &s](const std::string& name) {
@@ -265,7 +321,7 @@ int Launch::run() {
     };
     int code = kExitOk;
     try {
-        code = eng::runApp(engine, config, s.script ? &*s.script : nullptr, onClick);
+        code = eng::runApp(engine, config, s.script ? &*s.script : nullptr, onClick, std::move(s.window));
     } catch (const eng::ContentError& error) {
         std::cerr << error.what() << "\n";
         return kExitContent;

@@ -24,7 +24,9 @@ namespace app {
 class Launch {
 public:
     // Sets up content, log, trace, store, services and systems and loads the first scene. On
-    // failure it writes the reason to `err` and returns the exit code instead.
+    // failure it writes the reason to `err` and returns the exit code instead. Windowed, the
+    // window opens on the calling thread meanwhile and the loading runs on another; run() then
+    // goes on in that window, or exits 1 with the no-display line as before.
     static std::variant<std::unique_ptr<Launch>, int> open(const LaunchOptions& options,
                                                            const std::filesystem::path& executable,
                                                            std::ostream& err);
@@ -46,6 +48,10 @@ public:
     struct State;  // what the launch owns; opaque outside Launch.cpp
 
 private:
+    // open()'s work on the calling thread: everything but the window.
+    static std::variant<std::unique_ptr<Launch>, int> load(const LaunchOptions& options,
+                                                           const std::filesystem::path& executable,
+                                                           std::ostream& err);
     explicit Launch(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;
 };

@@ -131,6 +131,47 @@ TEST_F(CliTest, UnknownSceneIsAContentErrorNotACrash) {
     EXPECT_NE(run.output.find("Nowhere"), std::string::npos) << run.output;
 }
 
+// Windowed, the window opens while the content loads on another thread; a launch still says what a
+// launch doing one after the other said: a content error, and nothing of the display, before a
+// missing display.
+TEST_F(CliTest, AWindowedLaunchNamesBadContentBeforeAMissingDisplay) {
+    // The GL driver is unloaded before a sanitizer's leak check, which then cannot name what it
+    // leaked (see tests/CMakeLists.txt); the windowed runs leave that check out.
+    const std::string offscreen = "env ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen ";
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+    struct Case {
+        std::string env;
+        const char* scene;
+        int exitCode;
+        const char* said;
+        const char* unsaid;
+    };
+    const Case cases[] = {
+        {offscreen, "Timer", 0, nullptr, "no display"},
+        {offscreen, "Nowhere", 3, "Nowhere", "no display"},
+        {noDisplay, "Timer", 1, "cubetrail: no display available", nullptr},
+        {noDisplay, "Nowhere", 3, "Nowhere", "no display"},
+    };
+    const fs::path trace = dir / "trace.jsonl";
+    for (const auto& c : cases) {
+        ProcessResult run = shell(c.env + CUBETRAIL_BINARY + " --content " + CUBETRAIL_TEST_SCENES + "/timer --scene " +
+                                  c.scene + " --frames 2 --trace " + trace.string() + dataDir());
+        const std::string label = c.env + c.scene;
+        EXPECT_EQ(run.exitCode, c.exitCode) << label << ": " << run.output;
+        if (c.said) {
+            EXPECT_NE(run.output.find(c.said), std::string::npos) << label << ": " << run.output;
+        }
+        if (c.unsaid) {
+            EXPECT_EQ(run.output.find(c.unsaid), std::string::npos) << label << ": " << run.output;
+        }
+        if (c.exitCode == 0) {
+            auto events = readTrace(trace);
+            ASSERT_FALSE(events.empty()) << label;
+            EXPECT_EQ(events.back()["ev"], "quit") << label;
+        }
+    }
+}
+
 // A screenshot that the frame count never reaches is named in a warning; one it reaches is not.
 TEST_F(CliTest, AScreenshotPastTheLastFrameIsWarnedOf) {
     const fs::path late = dir / "late.png";

@@ -2,20 +2,21 @@
 //
 // NOTE: OpenAL has one current context per process; several engines (tests) each own a context, so
 // every entry point makes its own current first.
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <algorithm>
 #include <unordered_map>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/audio/OpenAlLibrary.h"
 
 namespace eng {
 
 namespace {
 
 constexpr float kMinPitch = 0.01f;
+
+// An output exists only once OpenAL has been opened, so inside one this is never null.
+const OpenAlApi& al() { return *openAl(); }
 
 class OpenAlOutput final : public AudioOutput {
 public:
@@ -24,10 +25,10 @@ public:
     ~OpenAlOutput() override {
         bind();
         stopAll();
-        for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer.name);
-        if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
-        alcDestroyContext(context_);
-        alcCloseDevice(device_);
+        for (auto& [clip, buffer] : buffers_) al().alDeleteBuffers(1, &buffer.name);
+        if (al().alcGetCurrentContext() == context_) al().alcMakeContextCurrent(nullptr);
+        al().alcDestroyContext(context_);
+        al().alcCloseDevice(device_);
     }
 
     bool audible() const override { return true; }
@@ -37,16 +38,16 @@ public:
         bind();
         ALuint buffer = bufferFor(clip);
         if (buffer == 0) return 0;
-        alGetError();
+        al().alGetError();
         ALuint source = 0;
-        alGenSources(1, &source);
-        if (alGetError() != AL_NO_ERROR) return 0;  // out of sources: this sound is dropped
-        alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+        al().alGenSources(1, &source);
+        if (al().alGetError() != AL_NO_ERROR) return 0;  // out of sources: this sound is dropped
+        al().alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
         // Effects are not placed in the world: every voice sits on the listener.
-        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        al().alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+        al().alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
         apply(source, settings);
-        alSourcePlay(source);
+        al().alSourcePlay(source);
         VoiceId id = nextId_++;
         voices_[id] = {source, std::move(clip)};
         return id;
@@ -78,7 +79,7 @@ public:
         if (it == voices_.end()) return false;
         bind();
         ALint state = AL_STOPPED;
-        alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
+        al().alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
         return state == AL_PLAYING || state == AL_INITIAL;
     }
 
@@ -87,14 +88,14 @@ public:
     void setMuted(bool muted) override {
         muted_ = muted;
         bind();
-        alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+        al().alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
     }
 
     void advance(double /*now*/) override {
         bind();
         for (auto it = voices_.begin(); it != voices_.end();) {
             ALint state = AL_STOPPED;
-            alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
+            al().alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
             if (state == AL_STOPPED) {
                 release(it->second);
                 it = voices_.erase(it);
@@ -105,7 +106,7 @@ public:
         // A clip nobody holds any more can have no voice left either; its buffer may go.
         for (auto it = buffers_.begin(); it != buffers_.end();) {
             if (it->second.clip.expired()) {
-                alDeleteBuffers(1, &it->second.name);
+                al().alDeleteBuffers(1, &it->second.name);
                 it = buffers_.erase(it);
             } else {
                 ++it;
@@ -124,19 +125,19 @@ private:
     };
 
     void bind() const {
-        if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+        if (al().alcGetCurrentContext() != context_) al().alcMakeContextCurrent(context_);
     }
 
     static void apply(ALuint source, const VoiceSettings& settings) {
-        alSourcef(source, AL_PITCH, std::max(settings.pitch, kMinPitch));
-        alSourcef(source, AL_GAIN, std::clamp(settings.volume, 0.0f, 1.0f));
-        alSourcei(source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
+        al().alSourcef(source, AL_PITCH, std::max(settings.pitch, kMinPitch));
+        al().alSourcef(source, AL_GAIN, std::clamp(settings.volume, 0.0f, 1.0f));
+        al().alSourcei(source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
     }
 
     static void release(Voice& voice) {
-        alSourceStop(voice.source);
-        alSourcei(voice.source, AL_BUFFER, 0);
-        alDeleteSources(1, &voice.source);
+        al().alSourceStop(voice.source);
+        al().alSourcei(voice.source, AL_BUFFER, 0);
+        al().alDeleteSources(1, &voice.source);
     }
 
     ALuint bufferFor(const std::shared_ptr<const AudioClip>& clip) {
@@ -144,18 +145,18 @@ private:
         if (it != buffers_.end()) {
             if (it->second.clip.lock() == clip) return it->second.name;
             // A new clip at the address of one that is gone.
-            alDeleteBuffers(1, &it->second.name);
+            al().alDeleteBuffers(1, &it->second.name);
             buffers_.erase(it);
         }
-        alGetError();
+        al().alGetError();
         ALuint name = 0;
-        alGenBuffers(1, &name);
-        if (alGetError() != AL_NO_ERROR) return 0;
+        al().alGenBuffers(1, &name);
+        if (al().alGetError() != AL_NO_ERROR) return 0;
         const auto& samples = clip->samples();
-        alBufferData(name, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
+        al().alBufferData(name, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
                      static_cast<ALsizei>(samples.size() * sizeof(samples[0])), clip->sampleRate());
-        if (alGetError() != AL_NO_ERROR) {
-            alDeleteBuffers(1, &name);
+        if (al().alGetError() != AL_NO_ERROR) {
+            al().alDeleteBuffers(1, &name);
             return 0;
         }
         buffers_[clip.get()] = {clip, name};
@@ -173,16 +174,18 @@ private:
 
 std::shared_ptr<AudioOutput> AudioOutput::open(const AudioOutputOptions& options) {
     if (options.silent) return makeSilentOutput("headless");
+    std::string missing;
+    if (!openAl(&missing)) return makeSilentOutput(missing);
     const char* name = options.deviceName.empty() ? nullptr : options.deviceName.c_str();
-    ALCdevice* device = alcOpenDevice(name);
+    ALCdevice* device = al().alcOpenDevice(name);
     if (!device) {
         std::string why = "alcOpenDevice failed";
         if (name) why += " for \"" + options.deviceName + "\"";
         return makeSilentOutput(why);
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    ALCcontext* context = al().alcCreateContext(device, nullptr);
     if (!context) {
-        alcCloseDevice(device);
+        al().alcCloseDevice(device);
         return makeSilentOutput("alcCreateContext failed");
     }
     return std::make_shared<OpenAlOutput>(device, context);

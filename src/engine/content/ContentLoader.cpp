@@ -58,6 +58,28 @@ bool ContentLoader::hasScene(const std::string& name) const {
     return plainName(name) && fs::is_regular_file(root_ / "scenes" / (name + ".json"), ec);
 }
 
+void ContentLoader::prefetchScene(const std::string& name) {
+    const fs::path file = root_ / "scenes" / (name + ".json");
+    std::error_code ec;
+    if (!plainName(name) || !fs::is_regular_file(file, ec)) return;  // the build says what is wrong
+    std::string shown = assets_.displayPath(file);
+    auto parsing = std::async(std::launch::async, [shown, file] { return readJsonFile(shown, file); });
+    std::lock_guard<std::mutex> hold(prefetchedLock_);
+    prefetched_.insert_or_assign(name, std::move(parsing));
+}
+
+nlohmann::json ContentLoader::readScene(const std::string& name, const std::string& shown, const fs::path& file) const {
+    std::future<nlohmann::json> parsing;
+    {
+        std::lock_guard<std::mutex> hold(prefetchedLock_);
+        if (auto it = prefetched_.find(name); it != prefetched_.end()) {
+            parsing = std::move(it->second);
+            prefetched_.erase(it);
+        }
+    }
+    return parsing.valid() ? parsing.get() : readJsonFile(shown, file);
+}
+
 std::vector<ContentError> ContentLoader::buildInto(const std::string& name, Scene& scene, bool finish) const {
     fs::path file = root_ / "scenes" / (name + ".json");
     std::error_code ec;
@@ -66,7 +88,7 @@ std::vector<ContentError> ContentLoader::buildInto(const std::string& name, Scen
 
     nlohmann::json doc;
     try {
-        doc = readJsonFile(shown, file);
+        doc = readScene(name, shown, file);
     } catch (const ContentError& e) {
         return {e};
     }

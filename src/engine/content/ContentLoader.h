@@ -8,8 +8,13 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/content/Assets.h"
 #include "engine/content/ComponentRegistry.h"
@@ -29,6 +34,10 @@ public:
     // ContentError (no set-up has run then); an unknown scene is "no scene named ...".
     // Fits Engine::setSceneBuilder: [&](Scene& s) { loader.buildScene(s.name(), s); }
     void buildScene(const std::string& name, Scene& scene) const;
+    // Starts reading and parsing scenes/NAME.json on a thread of its own, for the next build of
+    // NAME to take instead of reading it then; whatever is wrong with the file is reported by
+    // that build, exactly as it would be without this. Parsing is a fifth of building a level.
+    void prefetchScene(const std::string& name);
     // Every problem of one scene file, built into `scene` without any creation set-up.
     std::vector<ContentError> checkScene(const std::string& name, Scene& scene) const;
 
@@ -44,10 +53,14 @@ public:
 
 private:
     std::vector<ContentError> buildInto(const std::string& name, Scene& scene, bool finish) const;
+    nlohmann::json readScene(const std::string& name, const std::string& shown, const std::filesystem::path& file) const;
 
     std::filesystem::path root_;
     const ComponentRegistry& registry_;
     Assets& assets_;
+    // Scenes being parsed ahead by prefetchScene, each taken by its next build.
+    mutable std::mutex prefetchedLock_;
+    mutable std::map<std::string, std::future<nlohmann::json>> prefetched_;
 };
 
 }  // namespace eng

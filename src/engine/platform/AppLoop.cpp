@@ -1,7 +1,7 @@
 // AppLoop: the frame loop over SDL (windowed) or over nothing at all (headless).
 #include "engine/platform/AppLoop.h"
 
-#include <SDL2/SDL.h>
+#include "engine/platform/SdlLibrary.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,23 +27,31 @@ namespace {
 constexpr float kHeadlessDt = 1.0f / 60.0f;
 constexpr float kLongestFrame = 0.1f;  // a stall (debugger, window drag) is not a leap in time
 
-void reportNoDisplay(const std::string& why) {
-    std::cerr << "cubetrail: no display available (SDL: " << why
-              << "); use --headless to run without a window\n";
+std::string noDisplay(const std::string& why) {
+    return "cubetrail: no display available (SDL: " + why + "); use --headless to run without a window\n";
 }
+
+}  // namespace
 
 // The window, its letterbox and the pointer mapping; SDL stays in here.
 class WindowedPlatform {
 public:
-    WindowedPlatform(Renderer& renderer, Pointer& pointer, Keyboard& keyboard, glm::ivec2 aspect)
-        : renderer_(renderer), pointer_(pointer), keyboard_(keyboard), aspect_(aspect) {}
+    WindowedPlatform() = default;
     ~WindowedPlatform() {
-        renderer_.attachSurface(nullptr);
+        if (renderer_) renderer_->attachSurface(nullptr);
         window_.reset();
-        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (videoStarted_) sdl()->QuitSubSystem(SDL_INIT_VIDEO);
     }
+    WindowedPlatform(const WindowedPlatform&) = delete;
+    WindowedPlatform& operator=(const WindowedPlatform&) = delete;
 
-    bool open(const AppConfig& config) {
+    // False, with the line to print in `error`, when there is no display to open a window on.
+    bool open(const AppConfig& config, std::string& error) {
+        std::string why;
+        if (!sdl(&why)) {
+            error = noDisplay(why);
+            return false;
+        }
 #if defined(__linux__) && !defined(__ANDROID__)
         // Probing for a display with none set makes the Wayland client print its own complaint;
         // say it once ourselves instead, and probe only the kind of display that is named.
@@ -51,46 +59,61 @@ public:
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if (!std::getenv("SDL_VIDEODRIVER")) {
             if (!x11 && !wayland) {
-                reportNoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+                error = noDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
                 return false;
             }
-            if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+            if (!wayland) sdl()->SetHint(SDL_HINT_VIDEODRIVER, "x11");
         }
 #endif
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            reportNoDisplay(SDL_GetError());
+        if (sdl()->InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = noDisplay(sdl()->GetError());
             return false;
         }
         videoStarted_ = true;
         // SDL falls back to its offscreen or dummy driver when there is no display; a window
         // there would show nobody anything, so only take it when asked for by name.
-        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* driver = sdl()->GetCurrentVideoDriver();
         const char* asked = std::getenv("SDL_VIDEODRIVER");
         bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
         if (invisible && !(asked && std::strcmp(asked, driver) == 0)) {
-            reportNoDisplay(std::string("only the '") + driver + "' video driver is available");
+            error = noDisplay(std::string("only the '") + driver + "' video driver is available");
             return false;
         }
         GlWindow::Options options;
         options.title = config.windowTitle;
         options.size = config.size;
         options.fullscreen = config.fullscreen;
-        std::string error;
-        window_ = GlWindow::open(options, error);
+        window_ = GlWindow::open(options, why);
         if (!window_) {
-            reportNoDisplay(error);
+            error = noDisplay(why);
             return false;
         }
-        vsync_ = window_->enableVsync();
-        renderer_.attachSurface(window_.get());
-        layout();
         return true;
+    }
+
+    // The engine's side, once it is there: drawing goes into the window, the pointer maps onto
+    // the picture.
+    void attach(Renderer& renderer, Pointer& pointer, Keyboard& keyboard, glm::ivec2 aspect) {
+        renderer_ = &renderer;
+        pointer_ = &pointer;
+        keyboard_ = &keyboard;
+        aspect_ = aspect;
+        renderer.attachSurface(window_.get());
+        layout();
+    }
+
+    // After the first picture is shown: that one goes out at once instead of waiting for a
+    // vertical blank, and the frames after it are paced by the display.
+    void startVsync() {
+        if (vsyncAsked_) return;
+        vsyncAsked_ = true;
+        vsync_ = window_->enableVsync();
     }
 
     // Window events of this frame; false once the window has been closed.
     void pollEvents(Engine& engine) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (sdl()->PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT: engine.requestQuit(); break;
                 case SDL_WINDOWEVENT:
@@ -105,34 +128,34 @@ public:
                     break;
                 case SDL_KEYDOWN:
                     if (e.key.repeat) break;
-                    if (e.key.keysym.sym == SDLK_ESCAPE) keyboard_.press(Key::Escape);
-                    if (e.key.keysym.sym == SDLK_AC_BACK) keyboard_.press(Key::Back);
+                    if (e.key.keysym.sym == SDLK_ESCAPE) keyboard_->press(Key::Escape);
+                    if (e.key.keysym.sym == SDLK_AC_BACK) keyboard_->press(Key::Back);
                     break;
                 // Touches also arrive as synthetic mouse events; the finger events stand for them.
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                        pointer_.press(fromWindow({e.button.x, e.button.y}));
+                        pointer_->press(fromWindow({e.button.x, e.button.y}));
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                        pointer_.release(fromWindow({e.button.x, e.button.y}));
+                        pointer_->release(fromWindow({e.button.x, e.button.y}));
                     break;
                 case SDL_MOUSEMOTION:
-                    if (e.motion.which != SDL_TOUCH_MOUSEID) pointer_.move(fromWindow({e.motion.x, e.motion.y}));
+                    if (e.motion.which != SDL_TOUCH_MOUSEID) pointer_->move(fromWindow({e.motion.x, e.motion.y}));
                     break;
                 case SDL_FINGERDOWN:
                     if (!finger_) {
                         finger_ = e.tfinger.fingerId;
-                        pointer_.press(fromTouch(e.tfinger.x, e.tfinger.y));
+                        pointer_->press(fromTouch(e.tfinger.x, e.tfinger.y));
                     }
                     break;
                 case SDL_FINGERMOTION:
-                    if (finger_ && *finger_ == e.tfinger.fingerId) pointer_.move(fromTouch(e.tfinger.x, e.tfinger.y));
+                    if (finger_ && *finger_ == e.tfinger.fingerId) pointer_->move(fromTouch(e.tfinger.x, e.tfinger.y));
                     break;
                 case SDL_FINGERUP:
                     if (finger_ && *finger_ == e.tfinger.fingerId) {
                         finger_.reset();
-                        pointer_.release(fromTouch(e.tfinger.x, e.tfinger.y));
+                        pointer_->release(fromTouch(e.tfinger.x, e.tfinger.y));
                     }
                     break;
                 default: break;
@@ -147,30 +170,33 @@ private:
     // The picture keeps the portrait aspect inside the drawable, at full drawable resolution.
     void layout() {
         box_ = Letterbox::fit(aspect_, window_->drawableSize());
-        renderer_.setRenderSize(box_.size);
-        pointer_.setRenderHeight(static_cast<float>(box_.size.y));
+        renderer_->setRenderSize(box_.size);
+        pointer_->setRenderHeight(static_cast<float>(box_.size.y));
     }
     glm::vec2 fromWindow(glm::vec2 windowPoint) const {
         glm::vec2 win(window_->windowSize());
         glm::vec2 drawable(window_->drawableSize());
         glm::vec2 scale = glm::vec2(win.x > 0 ? drawable.x / win.x : 1.0f, win.y > 0 ? drawable.y / win.y : 1.0f);
-        return box_.toPicture(windowPoint * scale, renderer_.renderSize());
+        return box_.toPicture(windowPoint * scale, renderer_->renderSize());
     }
     glm::vec2 fromTouch(float x, float y) const {
         return fromWindow(glm::vec2(x, y) * glm::vec2(window_->windowSize()));
     }
 
-    Renderer& renderer_;
-    Pointer& pointer_;
-    Keyboard& keyboard_;
-    glm::ivec2 aspect_;
+    Renderer* renderer_ = nullptr;
+    Pointer* pointer_ = nullptr;
+    Keyboard* keyboard_ = nullptr;
+    glm::ivec2 aspect_{1, 1};
     std::unique_ptr<GlWindow> window_;
     Letterbox box_;
     std::optional<SDL_FingerID> finger_;
     bool videoStarted_ = false;
     bool paused_ = false;
+    bool vsyncAsked_ = false;
     bool vsync_ = false;
 };
+
+namespace {
 
 void saveScreenshots(const AppConfig& config, long long frame, Renderer& renderer) {
     for (const auto& [at, path] : config.screenshots) {
@@ -185,8 +211,32 @@ void saveScreenshots(const AppConfig& config, long long frame, Renderer& rendere
 
 }  // namespace
 
+AppWindow::AppWindow(std::unique_ptr<WindowedPlatform> platform) : platform_(std::move(platform)) {}
+
+AppWindow::~AppWindow() = default;
+
+std::unique_ptr<AppWindow> AppWindow::open(const AppConfig& config, std::string& error) {
+    auto platform = std::make_unique<WindowedPlatform>();
+    if (!platform->open(config, error)) return nullptr;
+    return std::unique_ptr<AppWindow>(new AppWindow(std::move(platform)));
+}
+
 int runApp(Engine& engine, const AppConfig& config, const InputScript* script,
            std::function<void(const std::string& name)> onScriptClick) {
+    std::unique_ptr<AppWindow> window;
+    if (!config.headless) {
+        std::string error;
+        window = AppWindow::open(config, error);
+        if (!window) {
+            std::cerr << error;
+            return 1;
+        }
+    }
+    return runApp(engine, config, script, std::move(onScriptClick), std::move(window));
+}
+
+int runApp(Engine& engine, const AppConfig& config, const InputScript* script,
+           std::function<void(const std::string& name)> onScriptClick, std::unique_ptr<AppWindow> opened) {
     Pointer* pointer = engine.find<Pointer>();
     if (!pointer) pointer = &engine.addSystem(std::make_unique<Pointer>());
     Keyboard* keyboard = engine.find<Keyboard>();
@@ -197,10 +247,12 @@ int runApp(Engine& engine, const AppConfig& config, const InputScript* script,
     renderer->setRenderSize(size);
     pointer->setRenderHeight(static_cast<float>(size.y));
 
+    // The window goes when the loop is over, taking the renderer's GL objects with its context.
     std::unique_ptr<WindowedPlatform> window;
-    if (!config.headless) {
-        window = std::make_unique<WindowedPlatform>(*renderer, *pointer, *keyboard, size);
-        if (!window->open(config)) return 1;
+    if (opened) {
+        window = std::move(opened->platform_);
+        opened.reset();
+        window->attach(*renderer, *pointer, *keyboard, size);
     }
 
     FramePacer pacer;
@@ -237,9 +289,12 @@ int runApp(Engine& engine, const AppConfig& config, const InputScript* script,
         renderer->setCaptureNext(shotDue);
         engine.runFrame(dt);
         if (window || shotDue) engine.render();
+        if (window) window->startVsync();
         if (shotDue) saveScreenshots(config, frame, *renderer);
         ++frame;
-        if (window) pacer.wait(engine.targetFrameRate());
+        // After the last frame, or a quit, the run ends at once instead of waiting out the frame.
+        const bool last = (config.frames && frame >= *config.frames) || engine.quitRequested();
+        if (window && !last) pacer.wait(engine.targetFrameRate());
     }
     if (!engine.hasQuit()) engine.quit();
     return 0;

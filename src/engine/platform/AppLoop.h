@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,10 +36,34 @@ struct AppConfig {
     std::function<void(long long frame)> beforeFrame;
 };
 
+class WindowedPlatform;
+
+// The game's window and its GL context, opened ahead of runApp: starting the video system and the
+// GL driver takes about as long as loading the content, so a launch can do both at once.
+class AppWindow {
+public:
+    // Opens it on the calling thread, which must be the one that then calls runApp with it (SDL
+    // wants its window's events on the thread that made it). Null, with the line runApp would
+    // print in `error`, when no display can give a window.
+    static std::unique_ptr<AppWindow> open(const AppConfig& config, std::string& error);
+    ~AppWindow();
+    AppWindow(const AppWindow&) = delete;
+    AppWindow& operator=(const AppWindow&) = delete;
+
+private:
+    explicit AppWindow(std::unique_ptr<WindowedPlatform> platform);
+    friend int runApp(Engine&, const AppConfig&, const InputScript*, std::function<void(const std::string&)>,
+                      std::unique_ptr<AppWindow>);
+    std::unique_ptr<WindowedPlatform> platform_;
+};
+
 // Exit codes: 0 after a normal run; 1 when a window was asked for and no display can give one
 // (one line on stderr says so). Adds a Pointer, a Keyboard and a Renderer to the engine if it has
 // none.
 int runApp(Engine& engine, const AppConfig& config, const InputScript* script,
            std::function<void(const std::string& name)> onScriptClick);
+// The same in a window opened beforehand; a null window runs headless.
+int runApp(Engine& engine, const AppConfig& config, const InputScript* script,
+           std::function<void(const std::string& name)> onScriptClick, std::unique_ptr<AppWindow> window);
 
 }  // namespace eng

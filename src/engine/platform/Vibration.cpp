@@ -1,7 +1,7 @@
 // Vibration: the installed backend (an engine system) and the SDL game-controller rumble.
 #include "engine/platform/Vibration.h"
 
-#include <SDL.h>
+#include "engine/platform/SdlLibrary.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/System.h"
@@ -34,37 +34,45 @@ private:
     std::unique_ptr<Rumble> rumble_;
 };
 
+// SDL's game-controller system starts at the first pulse, not at launch: it scans the input
+// devices, which the first frame need not wait for. It is made on the thread that runs the
+// frames, where SDL's events are pumped.
 class ControllerRumble final : public Rumble {
 public:
-    ControllerRumble() : ready_(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {}
+    ControllerRumble() = default;
     ~ControllerRumble() override {
-        if (controller_) SDL_GameControllerClose(controller_);
-        if (ready_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        if (controller_) sdl()->GameControllerClose(controller_);
+        if (ready_) sdl()->QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     ControllerRumble(const ControllerRumble&) = delete;
     ControllerRumble& operator=(const ControllerRumble&) = delete;
 
     void pulse(int milliseconds) override {
+        if (!started_) {
+            started_ = true;
+            ready_ = sdl() && sdl()->InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        }
         if (!ready_) return;
-        if (controller_ && !SDL_GameControllerGetAttached(controller_)) {
-            SDL_GameControllerClose(controller_);
+        if (controller_ && !sdl()->GameControllerGetAttached(controller_)) {
+            sdl()->GameControllerClose(controller_);
             controller_ = nullptr;
         }
         if (!controller_) controller_ = openFirst();
         if (!controller_) return;
         // Both motors: the phone's single motor is closest to low and high frequency together.
-        SDL_GameControllerRumble(controller_, 0xFFFF, 0xFFFF, static_cast<Uint32>(milliseconds));
+        sdl()->GameControllerRumble(controller_, 0xFFFF, 0xFFFF, static_cast<Uint32>(milliseconds));
     }
 
 private:
     static SDL_GameController* openFirst() {
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            if (SDL_IsGameController(i))
-                if (SDL_GameController* c = SDL_GameControllerOpen(i)) return c;
+        for (int i = 0; i < sdl()->NumJoysticks(); ++i)
+            if (sdl()->IsGameController(i))
+                if (SDL_GameController* c = sdl()->GameControllerOpen(i)) return c;
         return nullptr;
     }
 
-    bool ready_;
+    bool started_ = false;
+    bool ready_ = false;
     SDL_GameController* controller_ = nullptr;
 };
 

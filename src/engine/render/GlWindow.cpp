@@ -1,7 +1,7 @@
 // GlWindow: window and context creation over SDL.
 #include "engine/render/GlWindow.h"
 
-#include <SDL2/SDL.h>
+#include "engine/platform/SdlLibrary.h"
 
 namespace eng {
 
@@ -13,13 +13,13 @@ struct GlWindow::Handles {
 namespace {
 
 void requestContext(bool gles) {
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+    sdl()->GL_ResetAttributes();
+    sdl()->GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    sdl()->GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    sdl()->GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+    sdl()->GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl()->GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
 }  // namespace
@@ -33,16 +33,16 @@ std::unique_ptr<GlWindow> GlWindow::open(const Options& options, std::string& er
     for (bool gles : {false, true}) {
         requestContext(gles);
         auto h = std::make_unique<Handles>();
-        h->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+        h->window = sdl()->CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, options.size.x, options.size.y, flags);
         if (!h->window) {
-            error = std::string("cannot create a window: ") + SDL_GetError();
+            error = std::string("cannot create a window: ") + sdl()->GetError();
             return nullptr;
         }
-        h->context = SDL_GL_CreateContext(h->window);
+        h->context = sdl()->GL_CreateContext(h->window);
         if (h->context) return std::unique_ptr<GlWindow>(new GlWindow(std::move(h), gles));
-        failures += std::string(gles ? "; OpenGL ES 3.0: " : "OpenGL 3.3 core: ") + SDL_GetError();
-        SDL_DestroyWindow(h->window);
+        failures += std::string(gles ? "; OpenGL ES 3.0: " : "OpenGL 3.3 core: ") + sdl()->GetError();
+        sdl()->DestroyWindow(h->window);
     }
     error = "no usable OpenGL context (" + failures + ")";
     return nullptr;
@@ -52,33 +52,33 @@ GlWindow::GlWindow(std::unique_ptr<Handles> handles, bool gles)
     : handles_(std::move(handles)), gles_(gles) {}
 
 GlWindow::~GlWindow() {
-    if (handles_->context) SDL_GL_DeleteContext(handles_->context);
-    if (handles_->window) SDL_DestroyWindow(handles_->window);
+    if (handles_->context) sdl()->GL_DeleteContext(handles_->context);
+    if (handles_->window) sdl()->DestroyWindow(handles_->window);
 }
 
 bool GlWindow::makeCurrent() {
-    return SDL_GL_MakeCurrent(handles_->window, handles_->context) == 0;
+    return sdl()->GL_MakeCurrent(handles_->window, handles_->context) == 0;
 }
 
 glm::ivec2 GlWindow::drawableSize() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(handles_->window, &w, &h);
+    sdl()->GL_GetDrawableSize(handles_->window, &w, &h);
     return {w, h};
 }
 
-void GlWindow::present() { SDL_GL_SwapWindow(handles_->window); }
+void GlWindow::present() { sdl()->GL_SwapWindow(handles_->window); }
 
 glm::ivec2 GlWindow::windowSize() const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(handles_->window, &w, &h);
+    sdl()->GetWindowSize(handles_->window, &w, &h);
     return {w, h};
 }
 
-std::uint32_t GlWindow::windowId() const { return SDL_GetWindowID(handles_->window); }
+std::uint32_t GlWindow::windowId() const { return sdl()->GetWindowID(handles_->window); }
 
 bool GlWindow::enableVsync() {
     makeCurrent();
-    return SDL_GL_SetSwapInterval(1) == 0;
+    return sdl()->GL_SetSwapInterval(1) == 0;
 }
 
 }  // namespace eng

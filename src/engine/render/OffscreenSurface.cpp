@@ -1,5 +1,5 @@
 // OffscreenSurface: a hidden GL window through SDL's offscreen driver, for headless pictures.
-#include <SDL2/SDL.h>
+#include "engine/platform/SdlLibrary.h"
 
 #include "engine/render/GlWindow.h"
 #include "engine/render/RenderSurface.h"
@@ -13,7 +13,7 @@ public:
     explicit OffscreenSurface(std::unique_ptr<GlWindow> window) : window_(std::move(window)) {}
     ~OffscreenSurface() override {
         window_.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl()->QuitSubSystem(SDL_INIT_VIDEO);
     }
     bool makeCurrent() override { return window_->makeCurrent(); }
     glm::ivec2 drawableSize() const override { return window_->drawableSize(); }
@@ -27,10 +27,11 @@ private:
 }  // namespace
 
 std::unique_ptr<RenderSurface> createOffscreenSurface(std::string& error) {
+    if (!sdl(&error)) return nullptr;
     // Only the offscreen driver: a headless run must never open a window on a desktop.
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("SDL offscreen video driver unavailable: ") + SDL_GetError();
+    if (!sdl()->WasInit(SDL_INIT_VIDEO)) sdl()->SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (sdl()->InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL offscreen video driver unavailable: ") + sdl()->GetError();
         return nullptr;
     }
     GlWindow::Options options;
@@ -39,7 +40,7 @@ std::unique_ptr<RenderSurface> createOffscreenSurface(std::string& error) {
     options.resizable = false;
     auto window = GlWindow::open(options, error);
     if (!window) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl()->QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     return std::make_unique<OffscreenSurface>(std::move(window));

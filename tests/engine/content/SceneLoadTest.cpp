@@ -94,6 +94,26 @@ TEST_F(SceneLoadTest, UnknownSceneAndSceneNames) {
     EXPECT_EQ(firstError("HLevel1"), "");
 }
 
+TEST_F(SceneLoadTest, APrefetchedSceneBuildsAndFailsAsItWouldUnprefetched) {
+    const char* texts[] = {
+        R"({"name":"S","objects":[{"name":"A","components":[{"type":"Mover","fields":{"speed":2}}]}]})",
+        R"({"name":"S", "objects":[)",
+        R"({"name":"S","objects":[{"name":"A","name":"B"}]})",
+        R"({"name":"Other","objects":[]})",
+    };
+    for (const char* text : texts) {
+        write("scenes/S.json", text);
+        const std::string unprefetched = firstError("S");
+        loader().prefetchScene("S");
+        EXPECT_EQ(firstError("S"), unprefetched) << text;
+    }
+    write("scenes/S.json", texts[0]);
+    loader().prefetchScene("S");
+    EXPECT_EQ(load("S").find("A")->getComponent<Mover>()->speed, 2.0f);
+    loader().prefetchScene("Nope");
+    EXPECT_EQ(firstError("Nope"), R"(no scene named "Nope")");
+}
+
 TEST_F(SceneLoadTest, DisabledComponentIsKeptDisabled) {
     writeScene("S", R"({"name":"A","components":[{"type":"Mover","enabled":false}]})");
     EXPECT_FALSE(load("S").find("A")->getComponent<Mover>()->enabled());
