@@ -8,6 +8,14 @@
 
 namespace eng {
 
+namespace {
+
+constexpr std::string_view kUntagged = "Untagged";
+
+bool usable(const SceneObject* o) { return !o->destroyed() && o->activeInHierarchy(); }
+
+}  // namespace
+
 Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
 Scene::~Scene() { destroyAll(); }
@@ -17,6 +25,7 @@ SceneObject* Scene::createObject(std::string name, SceneObject* parent) {
     SceneObject* object = owned_.back().get();
     object->serial_ = ++created_;
     objects_.push_back(object);
+    named_.add(*object, object->name());
     if (parent) object->transform().setParent(&parent->transform(), false);
     return object;
 }
@@ -109,11 +118,12 @@ void Scene::collectDestroyed(double now) {
     anyDestroyed_ = false;
     for (SceneObject* o : objects_) {
         if (!o->destroyed()) continue;
+        named_.remove(*o, o->name());
+        if (o->tag() != kUntagged) tagged_.remove(*o, o->tag());
         Transform* parent = o->transform().parent();
         if (parent && !parent->object().destroyed()) o->transform().setParent(nullptr, false);
     }
     std::erase_if(moved_, [](const Transform* t) { return t->object().destroyed(); });
-    for (auto& [tag, list] : tagged_) std::erase_if(list, [](const SceneObject* o) { return o->destroyed(); });
     std::erase_if(objects_, [](SceneObject* o) { return o->destroyed(); });
     std::erase_if(owned_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed(); });
 }
@@ -130,30 +140,22 @@ void Scene::destroyAll() {
     nextDelayedAt_ = INFINITY;
     moved_.clear();
     tagged_.clear();
+    named_.clear();
     retired_.clear();
     objects_.clear();
     owned_.clear();
 }
 
-namespace {
-
-constexpr std::string_view kUntagged = "Untagged";
-
-bool usable(const SceneObject* o) { return !o->destroyed() && o->activeInHierarchy(); }
-
-}  // namespace
-
 SceneObject* Scene::find(std::string_view nameOrPath) const {
     if (nameOrPath.empty()) return nullptr;
     std::size_t slash = nameOrPath.find('/');
     if (slash == std::string_view::npos) {
-        for (SceneObject* o : objects_)
-            if (usable(o) && o->name() == nameOrPath) return o;
+        for (SceneObject* o : named_.group(nameOrPath))
+            if (usable(o)) return o;
         return nullptr;
     }
-    std::string_view head = nameOrPath.substr(0, slash);
-    for (SceneObject* o : objects_) {
-        if (!usable(o) || o->parent() || o->name() != head) continue;
+    for (SceneObject* o : named_.group(nameOrPath.substr(0, slash))) {
+        if (!usable(o) || o->parent()) continue;
         if (Transform* t = o->transform().find(nameOrPath.substr(slash + 1)); t && usable(&t->object()))
             return &t->object();
     }
@@ -161,20 +163,18 @@ SceneObject* Scene::find(std::string_view nameOrPath) const {
 }
 
 void Scene::retag(SceneObject& object, const std::string& oldTag) {
-    if (auto it = tagged_.find(oldTag); it != tagged_.end()) std::erase(it->second, &object);
-    if (object.tag() == kUntagged) return;
-    std::vector<SceneObject*>& list = tagged_[object.tag()];
-    auto later = std::upper_bound(list.begin(), list.end(), object.serial_,
-                                  [](std::uint64_t serial, const SceneObject* o) { return serial < o->serial_; });
-    list.insert(later, &object);
+    if (oldTag != kUntagged) tagged_.remove(object, oldTag);
+    if (object.tag() != kUntagged) tagged_.add(object, object.tag());
+}
+
+void Scene::rename(SceneObject& object, const std::string& oldName) {
+    named_.remove(object, oldName);
+    named_.add(object, object.name());
 }
 
 // Untagged objects are not indexed: they are looked for among all.
 const std::vector<SceneObject*>& Scene::withTagOrUntagged(std::string_view tag) const {
-    static const std::vector<SceneObject*> none;
-    if (tag == kUntagged) return objects_;
-    auto it = tagged_.find(tag);
-    return it == tagged_.end() ? none : it->second;
+    return tag == kUntagged ? objects_ : tagged_.group(tag);
 }
 
 SceneObject* Scene::findWithTag(std::string_view tag) const {

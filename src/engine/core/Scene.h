@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ObjectIndex.h"
 #include "engine/core/SceneObject.h"
 
 namespace eng {
@@ -80,8 +81,9 @@ private:
     friend class SceneObject;
     friend class Transform;
     void noteMoved(Transform& transform) { moved_.push_back(&transform); }
-    // Moves the object from the list of its old tag to that of its new one.
+    // Move the object from the group of its old tag or name to that of its new one.
     void retag(SceneObject& object, const std::string& oldTag);
+    void rename(SceneObject& object, const std::string& oldName);
     // The objects that may carry `tag`: its list, or every object for "Untagged".
     const std::vector<SceneObject*>& withTagOrUntagged(std::string_view tag) const;
     // A component leaving play: its last hooks run now, its memory goes at the end of the frame.
@@ -104,12 +106,9 @@ private:
     double nextDelayedAt_ = INFINITY;  // the earliest of delayed_, so most frames skip it
     std::vector<std::unique_ptr<Component>> retired_;
     std::vector<Transform*> moved_;
-    // Tagged objects by tag, in creation order, destroyed ones until their memory goes.
-    struct TagHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> tagged_;
+    // Tagged objects by tag, and every object by name, destroyed ones until their memory goes.
+    ObjectIndex tagged_;
+    ObjectIndex named_;
     std::uint64_t created_ = 0;
     bool anyDestroyed_ = false;
 };

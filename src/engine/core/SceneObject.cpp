@@ -21,7 +21,15 @@ void SceneObject::setTag(std::string tag) {
     if (tag == tag_) return;
     std::string old = std::move(tag_);
     tag_ = std::move(tag);
-    if (!destroyed_) scene_.retag(*this, old);
+    // Destroyed objects too: the scene drops them from its index by their current tag.
+    scene_.retag(*this, old);
+}
+
+void SceneObject::setName(std::string name) {
+    if (name == name_) return;
+    std::string old = std::move(name_);
+    name_ = std::move(name);
+    scene_.rename(*this, old);
 }
 
 void SceneObject::setActive(bool active) {

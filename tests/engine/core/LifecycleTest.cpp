@@ -271,5 +271,35 @@ TEST_F(LifecycleTest, TagLookupsKeepCreationOrderThroughRetagsAndDestroys) {
     EXPECT_EQ(s.findAllWithTag("Gem"), (List{o[3], late}));
 }
 
+TEST_F(LifecycleTest, NameLookupsKeepCreationOrderThroughRenamesAndDestroys) {
+    std::vector<SceneObject*> o;
+    loadScene([&](Scene& s) {
+        for (const char* name : {"A", "B", "C"}) o.push_back(s.spawn(name));
+    });
+    Scene& s = *engine.activeScene();
+    // Renamed to a name a later object has: the earlier one is found first.
+    o[2]->setName("Cube");
+    o[0]->setName("Cube");
+    EXPECT_EQ(s.find("Cube"), o[0]);
+    EXPECT_EQ(s.find("A"), nullptr);
+    o[0]->setActive(false);
+    EXPECT_EQ(s.find("Cube"), o[2]);
+
+    // Renamed and retagged after being destroyed: once freed, nothing of it is left to find.
+    s.destroy(o[2]);
+    o[2]->setName("B");
+    o[2]->setTag("Gem");
+    EXPECT_EQ(s.find("B"), o[1]);
+    engine.runFrame(kDt);
+    EXPECT_EQ(s.find("B"), o[1]);
+    EXPECT_EQ(s.findWithTag("Gem"), nullptr);
+    EXPECT_EQ(s.find("Cube"), nullptr);
+    SceneObject* late = s.spawn("B/x");
+    EXPECT_EQ(s.find("B"), o[1]);
+    late->setName("B");
+    s.destroy(o[1]);
+    EXPECT_EQ(s.find("B"), late);
+}
+
 }  // namespace
 }  // namespace eng
