@@ -173,7 +173,7 @@ bool DrawList::placeMeshes(const RenderRegistry& drawn, const Camera& camera) {
         }
         ++g.members;
         if (moved) {
-            const MeshRenderer::WorldPlacement& place = r->placement();
+            const MeshRenderer::WorldPlacement& place = r->placementAt(stamp);
             s.mesh = mesh;
             s.transformStamp = stamp;
             s.placed = place.stamp;

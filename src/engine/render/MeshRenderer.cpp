@@ -16,7 +16,10 @@ Material& MeshRenderer::materialInstance() {
 }
 
 const MeshRenderer::WorldPlacement& MeshRenderer::placement() const {
-    const std::uint64_t stamp = transform().changeStamp();
+    return placementAt(transform().changeStamp());
+}
+
+const MeshRenderer::WorldPlacement& MeshRenderer::placementAt(std::uint64_t stamp) const {
     if (stamp == placementStamp_ && mesh_.get() == placementMesh_) return placement_;
     const glm::mat4& model = transform().localToWorld();
     const Mesh& mesh = *mesh_;

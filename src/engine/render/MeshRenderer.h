@@ -56,6 +56,8 @@ public:
         std::uint64_t stamp = 0;
     };
     const WorldPlacement& placement() const;
+    // The same, told the transform's change stamp of now (Transform::changeStamp).
+    const WorldPlacement& placementAt(std::uint64_t stamp) const;
 
     // Where a draw list keeps what it knows of this renderer from frame to frame: `list` is the
     // key the list gives its hints (a renderer made later never carries one), so a list trusts
