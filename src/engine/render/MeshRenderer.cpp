@@ -2,6 +2,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Transform.h"
 
@@ -25,8 +26,9 @@ const MeshRenderer::WorldPlacement& MeshRenderer::placementAt(std::uint64_t stam
     const Mesh& mesh = *mesh_;
     placement_.model = model;
     placement_.sphere.centre = glm::vec3(model * glm::vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.0f));
-    const float stretch = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                    glm::length(glm::vec3(model[2]))});
+    // The longest axis: one root of the largest square is the largest root, to the bit.
+    const auto square = [&](int axis) { return glm::dot(glm::vec3(model[axis]), glm::vec3(model[axis])); };
+    const float stretch = std::sqrt(std::max({square(0), square(1), square(2)}));
     placement_.sphere.radius = 0.5f * glm::length(mesh.boundsMax() - mesh.boundsMin()) * stretch;
     ++placement_.stamp;
     placementStamp_ = stamp;
