@@ -250,8 +250,12 @@ void DrawList::forgetUnusedGroups() {
         kept.push_back(std::move(g));
     }
     groups_ = std::move(kept);
-    // Every renderer looks its group up again.
-    for (Slot& s : slots_) s.material = nullptr;
+    // Every renderer looks its group up again, and its sphere: a forgotten group's mesh may be
+    // gone, and another made where it was.
+    for (Slot& s : slots_) {
+        s.mesh = nullptr;
+        s.material = nullptr;
+    }
 }
 
 void DrawList::gatherEffects(const RenderRegistry& drawn, const Camera& camera, const Font* defaultFont) {

@@ -95,7 +95,7 @@ struct DrawList {
     void clear();
 
     // Which list this is (a copy is another), the number of its latest build and the layout of
-    // its regions: a GPU copy of `instances` made from build n of this list and layout can be
+    // its regions: a GPU copy of `instances` made from build n of this list and layout can
     // stay as it is for build n + 1 when that build's instances did not change.
     std::uint64_t id() const { return id_.value; }
     long long buildNumber() const { return builds_; }
@@ -132,8 +132,8 @@ private:
     struct GroupKeyHash {
         std::size_t operator()(const GroupKey& k) const;
     };
-    // What the list keeps of one renderer between builds; what every build reads of a renderer
-    // that stands still comes first, in one cache line.
+    // What the list keeps of one renderer between builds; what tells whether it changed comes
+    // first. `mesh` is its group's (which holds it), or null: looked at afresh.
     struct Slot {
         const MeshRenderer* renderer = nullptr;
         const Transform* transform = nullptr;

@@ -27,7 +27,10 @@ public:
         : mesh_(std::move(mesh)), material_(std::move(material)) {}
 
     const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
-    void setMesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
+    void setMesh(std::shared_ptr<const Mesh> mesh) {
+        mesh_ = std::move(mesh);
+        placementStamp_ = 0;  // another mesh may sit where the last one was
+    }
 
     // The material as shared with other renderers: changing it changes all of them.
     const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
