@@ -1,8 +1,10 @@
 // Frame submission for a 600-object level (400 static boxes, 200 moving) at 720x1280, against a
 // bare GL loop issuing the same instanced draws in the same process. Each iteration ends with
 // glFinish so queued work never piles up; the figure that matters is CPU time (the rasteriser's
-// own threads are not counted), plus the draw calls per frame. Each side runs on its own, never
-// interleaved with the other, with the same depth test and face culling.
+// own threads are not counted), plus the draw calls per frame, and each frame's wall time as p50
+// and p99. Each side runs on its own, never interleaved with the other, with the same depth test
+// and face culling. The driver's thread wakes from ours once a frame on both sides; pinned to one
+// core (taskset -c N) that wake costs far less, which leaves mostly the work each side does.
 //
 // Whole frames, the driver rasterising:
 //   SDL_VIDEODRIVER=offscreen ./bench_render
@@ -14,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -138,7 +142,6 @@ struct BareLoop {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
         glGenBuffers(1, &instances);
-        models = list.instances;
         for (const auto& b : list.opaque) {
             GLuint vao = 0, vbo = 0, ibo = 0;
             glGenVertexArrays(1, &vao);
@@ -156,7 +159,10 @@ struct BareLoop {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
             const auto& i = b.mesh->indices();
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(i.size() * 4), i.data(), GL_STATIC_DRAW);
-            draws.push_back({vao, static_cast<GLsizei>(i.size()), b.firstInstance, b.instanceCount, b.material->color()});
+            // The drawn instances only, packed: the list keeps room to spare between batches.
+            draws.push_back({vao, static_cast<GLsizei>(i.size()), models.size(), b.instanceCount, b.material->color()});
+            const auto first = list.instances.begin() + static_cast<std::ptrdiff_t>(b.firstInstance);
+            models.insert(models.end(), first, first + static_cast<std::ptrdiff_t>(b.instanceCount));
         }
     }
 
@@ -199,14 +205,33 @@ Level& level() {
     return shared;
 }
 
+// Each frame's wall time, for the p50 and p99 the mean hides.
+struct FrameTimes {
+    std::vector<double> us;
+    std::chrono::steady_clock::time_point start;
+    FrameTimes() { us.reserve(1 << 20); }
+    void begin() { start = std::chrono::steady_clock::now(); }
+    void end() { us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count()); }
+    void report(benchmark::State& state) {
+        if (us.empty()) return;
+        std::sort(us.begin(), us.end());
+        state.counters["p50_us"] = us[us.size() / 2];
+        state.counters["p99_us"] = us[us.size() * 99 / 100];
+    }
+};
+
 void BM_EngineFrame(benchmark::State& state) {
     Level& l = level();
     int n = 0;
+    FrameTimes times;
     for (auto _ : state) {
+        times.begin();
         l.move(n++);
         l.engine.render();
         glFinish();
+        times.end();
     }
+    times.report(state);
     state.counters["draws"] = l.renderer->stats().drawCalls;
     state.counters["instances"] = l.renderer->stats().instances;
     if (!l.renderer->available()) state.SkipWithError("no GL context");
@@ -222,12 +247,18 @@ void BM_BareGlFrame(benchmark::State& state) {
     }
     glm::mat4 vp = l.renderer->lastDrawList().viewProjection;
     int n = 0;
-    for (auto _ : state) bare.frame(vp, n++);
+    FrameTimes times;
+    for (auto _ : state) {
+        times.begin();
+        bare.frame(vp, n++);
+        times.end();
+    }
+    times.report(state);
     state.counters["draws"] = static_cast<double>(bare.draws.size());
 }
 
 // Our CPU side alone: gathering the 600 renderers into batches, from the registry the renderer
-// keeps as a frame does.
+// keeps as a frame does; with nothing moving (0), or the 200 moving as in the frames above (1).
 void BM_DrawListBuild(benchmark::State& state) {
     Level& l = level();
     l.engine.render();  // the renderer's registry is filled and offered
@@ -240,15 +271,17 @@ void BM_DrawListBuild(benchmark::State& state) {
     eng::DrawList list;
     int n = 0;
     for (auto _ : state) {
-        l.move(n++);
+        if (state.range(0)) l.move(n++);
         list.build(*drawn, *camera, nullptr);
         benchmark::DoNotOptimize(list.instances.data());
     }
-    state.counters["instances"] = static_cast<double>(list.instances.size());
+    std::size_t drawnInstances = 0;
+    for (const auto& b : list.opaque) drawnInstances += b.instanceCount;
+    state.counters["instances"] = static_cast<double>(drawnInstances);
     state.counters["culled"] = list.culled;
 }
 
-BENCHMARK(BM_DrawListBuild)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawListBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_BareGlFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

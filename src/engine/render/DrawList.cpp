@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Font.h"
@@ -34,10 +36,12 @@ void pushQuad(std::vector<DynamicVertex>& out, const DynamicVertex& a, const Dyn
 
 }  // namespace
 
+std::atomic<std::uint64_t> DrawList::ListId::next{1};
+
 void DrawList::clear() {
     hasCamera = false;
     culled = 0;
-    instances.clear();
+    instancesChanged = false;
     opaque.clear();
     transparent.clear();
     dynamicVertices.clear();
@@ -112,7 +116,34 @@ void DrawList::build(const RenderRegistry& drawn, const Camera& camera, const Fo
 // Mesh renderers, grouped by (mesh, material) in first-seen order so frames are stable.
 void DrawList::gatherMeshes(const RenderRegistry& drawn, const Camera& camera) {
     ++builds_;
+    if (!placeMeshes(drawn, camera)) {
+        layOut();
+        culled = 0;
+        instancesChanged = false;
+        placeMeshes(drawn, camera);  // fits: every group now has room for all its members
+    }
+    for (std::size_t index : groupOrder_) {
+        const Group& g = groups_[index];
+        if (g.drawn == 0) continue;
+        (g.transparent ? transparent : opaque).push_back({g.mesh, g.material, g.first, g.drawn, g.depth});
+    }
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const MeshBatch& a, const MeshBatch& b) { return a.depth > b.depth; });
+    // Groups of pairs no longer drawn give back their mesh once they pile up.
+    if (groups_.size() > 2 * groupOrder_.size() + 64) forgetUnusedGroups();
+    // So do the slots of renderers gone: every renderer starts afresh.
+    if (slots_.size() > 2 * renderersSeen_ + 64) {
+        slots_.clear();
+        std::fill(writers_.begin(), writers_.end(), kNoSlot);
+        hintKey_ = ListId{};
+    }
+}
+
+bool DrawList::placeMeshes(const RenderRegistry& drawn, const Camera& camera) {
+    ++passes_;
     groupOrder_.clear();
+    renderersSeen_ = 0;
+    bool fits = true;
     const glm::vec3 camForward = camera.transform().forward();
     const auto planes = clipPlanes(viewProjection);
     // Past this distance, fog has the whole of an instance (with a margin for the GPU's rounding).
@@ -120,49 +151,93 @@ void DrawList::gatherMeshes(const RenderRegistry& drawn, const Camera& camera) {
     for (std::size_t i = 0; i < drawn.meshes.size(); ++i) {
         MeshRenderer* r = drawn.meshes[i];
         if (!r->isActiveAndEnabled() || !r->mesh() || !r->sharedMaterial()) continue;
+        ++renderersSeen_;
+        const std::size_t slotIndex = slotOf(*r);
+        Slot& s = slots_[slotIndex];
+        const Mesh* mesh = r->mesh().get();
         const Material* material = r->sharedMaterial().get();
-        const std::size_t index = groupOf(*r, material);
-        Group& g = groups_[index];
-        if (g.seenAt != builds_) {
-            g.seenAt = builds_;
-            g.mesh = r->mesh();
-            g.material = material;
-            g.models.clear();
-            g.depth = 0.0f;
-            g.fogHides = fogHides(lighting, clearColor, *material);
-            groupOrder_.push_back(index);
+        const std::uint64_t stamp = s.transform->changeStamp();
+        const bool moved = stamp != s.transformStamp || s.mesh != mesh;
+        if (s.mesh != mesh || s.material != material) {
+            s.group = groupOf(r->mesh(), material);
+            s.material = material;
         }
-        const glm::mat4& model = r->transform().localToWorld();
+        Group& g = groups_[s.group];
+        if (g.seenAt != passes_) {
+            g.seenAt = passes_;
+            g.members = g.drawn = 0;
+            g.depth = 0.0f;
+            g.transparent = material->transparent();
+            g.fogHides = fogHides(lighting, clearColor, *material);
+            groupOrder_.push_back(s.group);
+        }
+        ++g.members;
+        if (moved) {
+            const MeshRenderer::WorldPlacement& place = r->placementAt(stamp);
+            s.mesh = mesh;
+            s.transformStamp = stamp;
+            s.placed = place.stamp;
+            s.sphere = place.sphere;
+            s.origin = glm::vec3(place.model[3]);
+            s.model = &place.model;
+        }
         // The depth that orders transparent batches counts every instance, drawn or not.
-        g.depth = std::max(g.depth, glm::dot(glm::vec3(model[3]) - cameraPosition, camForward));
-        const auto& [centre, radius] = r->worldSphere();
+        if (g.transparent) g.depth = std::max(g.depth, glm::dot(s.origin - cameraPosition, camForward));
+        const auto& [centre, radius] = s.sphere;
         const bool fogged = g.fogHides && glm::length(centre - cameraPosition) - radius >= fogGone;
         if (fogged || outside(planes, centre, radius)) {
             ++culled;
             continue;
         }
-        g.models.push_back(model);
+        const std::size_t at = g.drawn++;
+        if (at >= g.room) {
+            fits = false;
+            continue;
+        }
+        // A matrix this renderer wrote where it stands, unmoved since, is there still; one that is
+        // the same as what stands there changes nothing, in the GPU's copy neither.
+        const std::size_t to = g.first + at;
+        if (writers_[to] == slotIndex && s.written == s.placed) continue;
+        writers_[to] = static_cast<std::uint32_t>(slotIndex);
+        s.written = s.placed;
+        const glm::mat4& model = *s.model;
+        glm::mat4& slot = instances[to];
+        if (std::memcmp(&slot, &model, sizeof slot) == 0) continue;
+        slot = model;
+        instancesChanged = true;
     }
-    for (std::size_t index : groupOrder_) {
-        Group& g = groups_[index];
-        if (g.models.empty()) continue;
-        MeshBatch batch{g.mesh, g.material, instances.size(), g.models.size(), g.depth};
-        instances.insert(instances.end(), g.models.begin(), g.models.end());
-        (g.material->transparent() ? transparent : opaque).push_back(batch);
-    }
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const MeshBatch& a, const MeshBatch& b) { return a.depth > b.depth; });
-    // Groups of pairs no longer drawn give back their mesh once they pile up.
-    if (groups_.size() > 2 * groupOrder_.size() + 64) forgetUnusedGroups();
+    return fits;
 }
 
-std::size_t DrawList::groupOf(const MeshRenderer& r, const Material* material) {
-    // Every group holds the mesh and material it is keyed by, so a match is the look-up's answer.
-    const std::size_t hint = r.batchHint;
-    if (hint < groups_.size() && groups_[hint].mesh == r.mesh() && groups_[hint].material == material) return hint;
-    auto [it, fresh] = groupIndex_.try_emplace(GroupKey{r.mesh().get(), material}, groups_.size());
-    if (fresh) groups_.emplace_back();
-    r.batchHint = it->second;
+void DrawList::layOut() {
+    ++layout_;
+    std::size_t next = 0;
+    for (Group& g : groups_) {
+        g.first = next;
+        g.room = g.seenAt == passes_ ? g.members + g.members / 8 + 2 : 0;
+        next += g.room;
+    }
+    instances.assign(next, glm::mat4(0.0f));
+    writers_.assign(next, kNoSlot);
+}
+
+std::size_t DrawList::slotOf(const MeshRenderer& r) {
+    if (r.drawHint.list == hintKey_.value && r.drawHint.slot < slots_.size() && slots_[r.drawHint.slot].renderer == &r)
+        return r.drawHint.slot;
+    Slot& s = slots_.emplace_back();
+    s.renderer = &r;
+    s.transform = &r.transform();
+    r.drawHint = {hintKey_.value, slots_.size() - 1};
+    return slots_.size() - 1;
+}
+
+std::size_t DrawList::groupOf(const std::shared_ptr<const Mesh>& mesh, const Material* material) {
+    auto [it, fresh] = groupIndex_.try_emplace(GroupKey{mesh.get(), material}, groups_.size());
+    if (fresh) {
+        Group& g = groups_.emplace_back();
+        g.mesh = mesh;
+        g.material = material;
+    }
     return it->second;
 }
 
@@ -170,11 +245,17 @@ void DrawList::forgetUnusedGroups() {
     std::vector<Group> kept;
     groupIndex_.clear();
     for (Group& g : groups_) {
-        if (g.seenAt != builds_) continue;
+        if (g.seenAt != passes_) continue;
         groupIndex_.emplace(GroupKey{g.mesh.get(), g.material}, kept.size());
         kept.push_back(std::move(g));
     }
     groups_ = std::move(kept);
+    // Every renderer looks its group up again, and its sphere: a forgotten group's mesh may be
+    // gone, and another made where it was.
+    for (Slot& s : slots_) {
+        s.mesh = nullptr;
+        s.material = nullptr;
+    }
 }
 
 void DrawList::gatherEffects(const RenderRegistry& drawn, const Camera& camera, const Font* defaultFont) {

@@ -6,8 +6,19 @@
 // A mesh instance whose bounding sphere lies outside the camera's view, or (linear fog that the
 // clear colour matches) wholly beyond the fog's end, is left out: it would show nothing but the
 // colour already there. The batches keep the places and depth order they would have with it.
+//
+// Each (mesh, material) pair keeps a region of `instances` from build to build, with room to
+// spare, so its batch starts at the same place frame after frame; a build rewrites only the
+// matrices that differ from the last build's and says whether there were any, so a GPU copy of
+// an unchanged list need not be made again. Regions move only when a pair outgrows its room or
+// a new pair comes in (a new `layout()`).
+//
+// The list keeps, for each renderer, its last world sphere by its transform's change stamp and
+// where it last wrote its matrix, so a renderer that has not moved costs a stamp check, the view
+// and fog tests and no copy.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -17,6 +28,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistry.h"
 
 namespace eng {
@@ -24,7 +36,7 @@ namespace eng {
 class Scene;
 class Camera;
 class Font;
-class MeshRenderer;
+class Transform;
 
 struct DynamicVertex {
     glm::vec3 position{0.0f};
@@ -35,7 +47,7 @@ struct DynamicVertex {
 struct MeshBatch {
     std::shared_ptr<const Mesh> mesh;
     const Material* material = nullptr;
-    std::size_t firstInstance = 0;  // into DrawList::instances
+    std::size_t firstInstance = 0;  // into DrawList::instances, the start of the pair's region
     std::size_t instanceCount = 0;
     float depth = 0.0f;  // for sorting transparent batches, far first
 };
@@ -64,7 +76,11 @@ struct DrawList {
     glm::vec3 cameraPosition{0.0f};
     SceneLighting lighting;
 
+    // The batches' regions; between and after a region's drawn instances lie unused matrices.
     std::vector<glm::mat4> instances;
+    // Whether this build wrote any of `instances`, rather than finding them as the last build
+    // left them; meaningless when the layout is not the last build's.
+    bool instancesChanged = false;
     std::vector<MeshBatch> opaque;
     std::vector<MeshBatch> transparent;  // far to near
     std::vector<DynamicVertex> dynamicVertices;
@@ -75,17 +91,38 @@ struct DrawList {
     void build(const RenderRegistry& drawn, const Camera& camera, const Font* defaultFont);
     // The same from one scan of `scene`'s active components.
     void build(const Scene& scene, const Camera& camera, const Font* defaultFont);
+    // Nothing to draw; `instances` stays as it was, for the next build to compare with.
     void clear();
 
+    // Which list this is (a copy is another), the number of its latest build and the layout of
+    // its regions: a GPU copy of `instances` made from build n of this list and layout can
+    // stay as it is for build n + 1 when that build's instances did not change.
+    std::uint64_t id() const { return id_.value; }
+    long long buildNumber() const { return builds_; }
+    std::uint64_t layout() const { return layout_; }
+
 private:
-    // One (mesh, material) pair's instances of this frame, kept from frame to frame for its storage.
+    // One (mesh, material) pair: its region of `instances` and what this build put there.
     struct Group {
         std::shared_ptr<const Mesh> mesh;
         const Material* material = nullptr;
-        std::vector<glm::mat4> models;
+        std::size_t first = 0, room = 0;  // the region
+        std::size_t members = 0;  // renderers of the pair this build, drawn or not
+        std::size_t drawn = 0;    // of them, those drawn: the region's first ones
         float depth = 0.0f;
+        bool transparent = false;
         bool fogHides = false;  // this build's fog leaves an instance wholly in it unseen
-        long long seenAt = -1;  // the build that last used it
+        long long seenAt = -1;  // the pass that last used it
+    };
+    struct ListId {
+        ListId() : value(next++) {}
+        ListId(const ListId&) : ListId() {}
+        ListId& operator=(const ListId&) {
+            value = next++;
+            return *this;
+        }
+        std::uint64_t value;
+        static std::atomic<std::uint64_t> next;
     };
     struct GroupKey {
         const Mesh* mesh;
@@ -95,15 +132,44 @@ private:
     struct GroupKeyHash {
         std::size_t operator()(const GroupKey& k) const;
     };
+    // What the list keeps of one renderer between builds; what tells whether it changed comes
+    // first. `mesh` is its group's (which holds it), or null: looked at afresh.
+    struct Slot {
+        const MeshRenderer* renderer = nullptr;
+        const Transform* transform = nullptr;
+        const Mesh* mesh = nullptr;
+        const Material* material = nullptr;  // null: its group is to be looked up again
+        std::uint64_t transformStamp = 0;  // the transform's change stamp `sphere` is of
+        std::uint64_t placed = 0;   // the renderer's placement stamp, the same
+        std::uint64_t written = 0;  // the placement stamp of the matrix it last wrote
+        std::size_t group = 0;
+        MeshRenderer::WorldSphere sphere;
+        glm::vec3 origin{0.0f};  // the world matrix's translation
+        const glm::mat4* model = nullptr;  // the renderer's own, kept with its placement
+    };
+    static constexpr std::uint32_t kNoSlot = UINT32_MAX;
     void gatherMeshes(const RenderRegistry& drawn, const Camera& camera);
-    // The group of `r`'s mesh and `material`, made when new.
-    std::size_t groupOf(const MeshRenderer& r, const Material* material);
+    // One walk over the renderers into the regions; false when a group had no room for them.
+    bool placeMeshes(const RenderRegistry& drawn, const Camera& camera);
+    // Regions for every group, with room to grow; a new layout.
+    void layOut();
+    // The slot of `r`, made when new.
+    std::size_t slotOf(const MeshRenderer& r);
+    // The group of `mesh` and `material`, made when new.
+    std::size_t groupOf(const std::shared_ptr<const Mesh>& mesh, const Material* material);
     void gatherEffects(const RenderRegistry& drawn, const Camera& camera, const Font* defaultFont);
     void forgetUnusedGroups();
     std::vector<Group> groups_;
     std::unordered_map<GroupKey, std::size_t, GroupKeyHash> groupIndex_;
     std::vector<std::size_t> groupOrder_;  // this build's groups, first seen first
     long long builds_ = 0;
+    long long passes_ = 0;
+    std::uint64_t layout_ = 0;
+    ListId id_;
+    std::vector<Slot> slots_;
+    std::size_t renderersSeen_ = 0;  // this pass
+    ListId hintKey_;  // in the hints of the renderers slots_ has; a new one forgets them all
+    std::vector<std::uint32_t> writers_;  // the slot that last wrote each of `instances`, or kNoSlot
     RenderRegistry scanned_;  // for build(scene, ...)
 };
 

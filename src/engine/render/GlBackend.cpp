@@ -203,8 +203,38 @@ void floatAttribute(GLuint index, GLint count, std::size_t stride, std::size_t o
 
 struct GpuMesh {
     std::weak_ptr<const Mesh> source;
-    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;  // vao: the array the element buffer was filled through
     GLsizei indexCount = 0;
+    // One vertex array per region of the instance buffer the mesh is drawn from, so a batch
+    // binds one and draws, with no attribute set up of its own.
+    struct RegionArray {
+        std::size_t firstInstance;
+        GLuint vao;
+    };
+    std::vector<RegionArray> arrays;
+    void dropArrays() {
+        for (const RegionArray& a : arrays) glDeleteVertexArrays(1, &a.vao);
+        arrays.clear();
+    }
+    void release() {
+        dropArrays();
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+    }
+};
+
+// Uniform values as last set on the scene program, so an unchanged one is not set again.
+template <class T>
+struct KeptUniform {
+    T value{};
+    bool set = false;
+    bool changes(const T& v) {
+        if (set && v == value) return false;
+        value = v;
+        set = true;
+        return true;
+    }
 };
 
 struct GpuTexture {
@@ -233,6 +263,15 @@ struct GlBackend::State {
     GLint overlaySize = -1, overlayTexture = -1;
 
     GLuint instanceBuffer = 0;
+    // What the instance buffer holds: a copy of this draw list's instances at this build.
+    std::uint64_t uploadedList = 0, uploadedLayout = 0;
+    long long uploadedBuild = -1;
+    struct {
+        KeptUniform<glm::mat4> viewProjection;
+        KeptUniform<glm::vec3> lightDirection, lightColor, ambient, cameraPosition, fogColor, fog, emission;
+        KeptUniform<glm::vec4> color;
+        KeptUniform<int> fogMode, lit, textured, distanceField, additive;
+    } kept;
     GLuint dynamicVao = 0, dynamicBuffer = 0;
     GLuint overlayVao = 0, overlayBuffer = 0;
     GLuint framebuffer = 0, colorTexture = 0, depthBuffer = 0;
@@ -244,11 +283,7 @@ struct GlBackend::State {
     std::vector<OverlayVertex> overlayVertices;
 
     ~State() {
-        for (auto& [id, m] : meshes) {
-            glDeleteVertexArrays(1, &m.vao);
-            glDeleteBuffers(1, &m.vbo);
-            glDeleteBuffers(1, &m.ibo);
-        }
+        for (auto& [id, m] : meshes) m.release();
         for (auto& [id, t] : textures) glDeleteTextures(1, &t.name);
         GLuint buffers[] = {instanceBuffer, dynamicBuffer, overlayBuffer};
         glDeleteBuffers(3, buffers);
@@ -283,17 +318,51 @@ struct GlBackend::State {
         const auto& v = source->vertices();
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(),
                      GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        const auto& i = source->indices();
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(i.size() * sizeof(std::uint32_t)),
+                     i.data(), GL_STATIC_DRAW);
+        m.indexCount = static_cast<GLsizei>(i.size());
+        return m;
+    }
+
+    // The mesh's vertex array for instances from `firstInstance` on, made when new.
+    GLuint regionArray(GpuMesh& m, std::size_t firstInstance) {
+        for (const GpuMesh::RegionArray& a : m.arrays)
+            if (a.firstInstance == firstInstance) return a.vao;
+        GLuint vao = 0;
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
         floatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
         floatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
         floatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
         glDisableVertexAttribArray(3);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        const auto& i = source->indices();
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(i.size() * sizeof(std::uint32_t)),
-                     i.data(), GL_STATIC_DRAW);
-        pointInstances(0);
-        m.indexCount = static_cast<GLsizei>(i.size());
-        return m;
+        pointInstances(firstInstance * sizeof(glm::mat4));
+        m.arrays.push_back({firstInstance, vao});
+        return vao;
+    }
+
+    // Brings the instance buffer to `list`'s instances, unless it holds them already: the same
+    // build, or the one before it in the same layout and this build changed none.
+    // NOTE: the buffer is always replaced whole. Rewriting ranges of it in place makes a driver
+    // wait for, or copy, a buffer the last frame may still be drawing from (and Mesa's no-op
+    // driver, which the benchmark measures with, crashes on it).
+    void uploadInstances(const DrawList& list) {
+        const bool same = uploadedList == list.id() && uploadedLayout == list.layout();
+        const bool held = same && (uploadedBuild == list.buildNumber() ||
+                                   (uploadedBuild + 1 == list.buildNumber() && !list.instancesChanged));
+        uploadedList = list.id();
+        uploadedBuild = list.buildNumber();
+        if (held) return;
+        // Regions moved: the vertex arrays that pointed into the old ones go.
+        if (!same)
+            for (auto& [id, m] : meshes) m.dropArrays();
+        uploadedLayout = list.layout();
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.instances.size() * sizeof(glm::mat4)),
+                     list.instances.data(), GL_STREAM_DRAW);
     }
 
     GLuint texture(const std::shared_ptr<const Texture>& source) {
@@ -340,9 +409,7 @@ struct GlBackend::State {
         framesSinceSweep = 0;
         for (auto it = meshes.begin(); it != meshes.end();) {
             if (it->second.source.expired()) {
-                glDeleteVertexArrays(1, &it->second.vao);
-                glDeleteBuffers(1, &it->second.vbo);
-                glDeleteBuffers(1, &it->second.ibo);
+                it->second.release();
                 it = meshes.erase(it);
             } else {
                 ++it;
@@ -390,6 +457,13 @@ struct GlBackend::State {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
 
+    static void setInt(GLint location, KeptUniform<int>& kept, int value) {
+        if (kept.changes(value)) glUniform1i(location, value);
+    }
+    static void setVec3(GLint location, KeptUniform<glm::vec3>& kept, const glm::vec3& value) {
+        if (kept.changes(value)) glUniform3fv(location, 1, glm::value_ptr(value));
+    }
+
     // Material uniforms; `textureOverride` stands in for the material's own (font atlases).
     void setMaterial(const Material* material, bool lit, const std::shared_ptr<const Texture>& textureOverride,
                      bool distanceField, Material::Blend blend) {
@@ -397,12 +471,12 @@ struct GlBackend::State {
         glm::vec3 emission = material ? material->emission() : glm::vec3(0.0f);
         const auto& tex = textureOverride ? textureOverride
                                           : (material ? material->mainTexture() : textureOverride);
-        glUniform4fv(u.color, 1, glm::value_ptr(color));
-        glUniform3fv(u.emission, 1, glm::value_ptr(emission));
-        glUniform1i(u.lit, lit ? 1 : 0);
-        glUniform1i(u.textured, tex ? 1 : 0);
-        glUniform1i(u.distanceField, distanceField && tex ? 1 : 0);
-        glUniform1i(u.additive, blend == Material::Blend::Additive ? 1 : 0);
+        if (kept.color.changes(color)) glUniform4fv(u.color, 1, glm::value_ptr(color));
+        if (kept.emission.changes(emission)) glUniform3fv(u.emission, 1, glm::value_ptr(emission));
+        setInt(u.lit, kept.lit, lit ? 1 : 0);
+        setInt(u.textured, kept.textured, tex ? 1 : 0);
+        setInt(u.distanceField, kept.distanceField, distanceField && tex ? 1 : 0);
+        setInt(u.additive, kept.additive, blend == Material::Blend::Additive ? 1 : 0);
         if (tex) {
             glActiveTexture(GL_TEXTURE0);
             texture(tex);
@@ -444,6 +518,8 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, std::string& error) {
     s.u.fogMode = glGetUniformLocation(p, "uFogMode");
     s.u.fogColor = glGetUniformLocation(p, "uFogColor");
     s.u.fog = glGetUniformLocation(p, "uFog");
+    glUseProgram(p);
+    glUniform1i(s.u.texture, 0);  // the scene's one texture unit
     s.overlaySize = glGetUniformLocation(s.overlayProgram, "uSize");
     s.overlayTexture = glGetUniformLocation(s.overlayProgram, "uTexture");
 
@@ -498,16 +574,16 @@ void GlBackend::drawScene(const DrawList& list) {
     if (!list.hasCamera) return;
     State& s = *state_;
     glUseProgram(s.sceneProgram);
-    glUniformMatrix4fv(s.u.viewProjection, 1, GL_FALSE, glm::value_ptr(list.viewProjection));
-    glUniform1i(s.u.texture, 0);
+    if (s.kept.viewProjection.changes(list.viewProjection))
+        glUniformMatrix4fv(s.u.viewProjection, 1, GL_FALSE, glm::value_ptr(list.viewProjection));
     const SceneLighting& l = list.lighting;
-    glUniform3fv(s.u.lightDirection, 1, glm::value_ptr(l.lightDirection));
-    glUniform3fv(s.u.lightColor, 1, glm::value_ptr(l.lightColor));
-    glUniform3fv(s.u.ambient, 1, glm::value_ptr(l.ambient));
-    glUniform3fv(s.u.cameraPosition, 1, glm::value_ptr(list.cameraPosition));
-    glUniform1i(s.u.fogMode, l.fogMode);
-    glUniform3fv(s.u.fogColor, 1, glm::value_ptr(l.fogColor));
-    glUniform3f(s.u.fog, l.fogStart, l.fogEnd, l.fogDensity);
+    State::setVec3(s.u.lightDirection, s.kept.lightDirection, l.lightDirection);
+    State::setVec3(s.u.lightColor, s.kept.lightColor, l.lightColor);
+    State::setVec3(s.u.ambient, s.kept.ambient, l.ambient);
+    State::setVec3(s.u.cameraPosition, s.kept.cameraPosition, list.cameraPosition);
+    State::setInt(s.u.fogMode, s.kept.fogMode, l.fogMode);
+    State::setVec3(s.u.fogColor, s.kept.fogColor, l.fogColor);
+    State::setVec3(s.u.fog, s.kept.fog, {l.fogStart, l.fogEnd, l.fogDensity});
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -518,18 +594,22 @@ void GlBackend::drawScene(const DrawList& list) {
     glFrontFace(GL_CW);
     glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
 
-    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.instances.size() * sizeof(glm::mat4)),
-                 list.instances.data(), GL_STREAM_DRAW);
+    s.uploadInstances(list);
 
+    // Blending and depth writes as the batch before left them are not set again.
+    bool first = true;
+    Material::Blend blendSet = Material::Blend::Opaque;
     auto drawBatches = [&](const std::vector<MeshBatch>& batches) {
         for (const MeshBatch& b : batches) {
             GpuMesh& m = s.mesh(b.mesh);
-            glBindVertexArray(m.vao);
-            s.pointInstances(b.firstInstance * sizeof(glm::mat4));
+            glBindVertexArray(s.regionArray(m, b.firstInstance));
             const Material& mat = *b.material;
-            s.setBlend(mat.blend());
-            glDepthMask(mat.transparent() ? GL_FALSE : GL_TRUE);
+            if (first || mat.blend() != blendSet) {
+                s.setBlend(mat.blend());
+                glDepthMask(mat.transparent() ? GL_FALSE : GL_TRUE);
+                blendSet = mat.blend();
+                first = false;
+            }
             s.setMaterial(&mat, !mat.unlit(), nullptr, false, mat.blend());
             glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(b.instanceCount));

@@ -169,6 +169,64 @@ TEST_F(SceneRenderTest, ARendererIsDrawnWithItsMaterialMeshAndPlaceOfThisFrame) 
     EXPECT_TRUE(colorNear(pixelOf(f, {1.0f, 0.0f, -0.5f}), {0, 0, 1, 1}, 0.05f));
 }
 
+// The list keeps each renderer's matrix where it last wrote it, frame to frame; what shows must
+// still be each renderer where it stands now.
+TEST_F(SceneRenderTest, ARendererThatStoodStillShowsWhereItIsAfterMovingOrComingBack) {
+    MeshRenderer* box = spawnBox("Box", {-1.0f, 0.0f, 0.0f}, colored({1, 0, 0, 1}));
+    for (int i = 0; i < 3; ++i) frame();
+    box->transform().setPosition({1.0f, 0.0f, 0.0f});
+    Image moved = frame();
+    EXPECT_TRUE(colorNear(pixelOf(moved, {1.0f, 0.0f, -0.5f}), {1, 0, 0, 1}, 0.02f));
+    EXPECT_TRUE(colorNear(pixelOf(moved, {-1.0f, 0.0f, -0.5f}), kClear, 0.01f));
+    box->setEnabled(false);
+    EXPECT_TRUE(colorNear(pixelOf(frame(), {1.0f, 0.0f, -0.5f}), kClear, 0.01f));
+    // Moved while it was not drawn.
+    box->transform().setPosition({0.0f, 2.0f, 0.0f});
+    box->setEnabled(true);
+    Image back = frame();
+    EXPECT_TRUE(colorNear(pixelOf(back, {0.0f, 2.0f, -0.5f}), {1, 0, 0, 1}, 0.02f));
+    EXPECT_TRUE(colorNear(pixelOf(back, {1.0f, 0.0f, -0.5f}), kClear, 0.01f));
+}
+
+// Neither box moves: the camera's turn away from the first lets the second take its place in the
+// batch, and back again each must be drawn from its own matrix.
+TEST_F(SceneRenderTest, UnmovedInstancesShowRightAfterTradingPlacesInTheirBatch) {
+    auto red = colored({1, 0, 0, 1});
+    spawnBox("Left", {-2.5f, 0.0f, 0.0f}, red);
+    spawnBox("Middle", {0.0f, 0.0f, 0.0f}, red);
+    frame();
+    camera->transform().setPosition({3.0f, 0.0f, -10.0f});
+    Image turned = frame();
+    EXPECT_EQ(renderer->stats().culled, 1);
+    EXPECT_TRUE(colorNear(pixelOf(turned, {0.0f, 0.0f, -0.5f}), {1, 0, 0, 1}, 0.02f));
+    camera->transform().setPosition({0.0f, 0.0f, -10.0f});
+    Image f = frame();
+    EXPECT_EQ(renderer->stats().culled, 0);
+    EXPECT_TRUE(colorNear(pixelOf(f, {-2.5f, 0.0f, -0.5f}), {1, 0, 0, 1}, 0.02f));
+    EXPECT_TRUE(colorNear(pixelOf(f, {0.0f, 0.0f, -0.5f}), {1, 0, 0, 1}, 0.02f));
+}
+
+// Batches keep room for a few more; renderers beyond it, or of a pair new to the list, move the
+// batches elsewhere, and every one is drawn.
+TEST_F(SceneRenderTest, RenderersJoiningBeyondABatchsRoomAreAllDrawn) {
+    auto red = colored({1, 0, 0, 1});
+    spawnBox("First", {-2.4f, -3.0f, 0.0f}, red);
+    frame();
+    glm::vec3 last{0.0f};
+    for (int i = 1; i < 30; ++i) {
+        last = {-2.4f + 1.2f * static_cast<float>(i % 5), -3.0f + 1.2f * static_cast<float>(i / 5), 0.0f};
+        spawnBox("Box", last, red);
+    }
+    spawnBox("Blue", {0.0f, 4.2f, 0.0f}, colored({0, 0, 1, 1}));
+    Image f = frame();
+    EXPECT_EQ(renderer->stats().instances, 31);
+    EXPECT_EQ(renderer->stats().culled, 0);
+    EXPECT_EQ(renderer->stats().drawCalls, 2);
+    EXPECT_TRUE(colorNear(pixelOf(f, last + glm::vec3(0.0f, 0.0f, -0.5f)), {1, 0, 0, 1}, 0.02f));
+    EXPECT_TRUE(colorNear(pixelOf(f, {-2.4f, -3.0f, -0.5f}), {1, 0, 0, 1}, 0.02f));
+    EXPECT_TRUE(colorNear(pixelOf(f, {0.0f, 4.2f, -0.5f}), {0, 0, 1, 1}, 0.02f));
+}
+
 // A window exactly the render size: frames go straight into it, except those to be read back,
 // which come out as the offscreen frames always did.
 TEST_F(SceneRenderTest, AWindowOfTheRenderSizeIsDrawnStraightIntoUnlessTheFrameIsToBeRead) {
