@@ -17,6 +17,8 @@ std::int32_t saturated(std::int64_t value) {
 
 }  // namespace
 
+std::int32_t savedGems(const eng::Store* store) { return store ? store->getInt(SaveKeys::Gem, 0) : 0; }
+
 std::int32_t gemSum(std::int64_t a, std::int64_t b) {
     std::int64_t sum = 0;
     if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? std::numeric_limits<std::int32_t>::max()

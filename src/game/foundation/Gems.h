@@ -16,6 +16,9 @@ std::int32_t gemSum(std::int64_t a, std::int64_t b);
 // a x b, kept inside the 32-bit range.
 std::int32_t gemProduct(std::int32_t a, std::int32_t b);
 
+// "Gem" as saved: 0 when absent or when there is no store.
+std::int32_t savedGems(const eng::Store* store);
+
 // "Gem" (absent: 0) read, the amount added and written back at once; returns the new count.
 std::int32_t addSavedGems(eng::Store& store, std::int64_t amount);
 

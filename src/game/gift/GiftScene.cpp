@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/NumberInName.h"
+#include "game/foundation/Gems.h"
 #include "game/foundation/SaveKeys.h"
 #include "game/foundation/SceneContent.h"
 #include "game/foundation/Skins.h"
@@ -55,7 +56,7 @@ void GiftScene::awake() {
     openAgainButton = findButton("ButtonOpenAgain", "openAgainButton");
     openAgainButton->onClick.add([this] { openAgainButtonClick(); });
     UICoinText = &requireOn<eng::Text>(*this, requireObject(*this, "TextCoin", "UICoinText"), "UICoinText", "text label");
-    UICoinText->setText(std::to_string(store() ? store()->getInt(SaveKeys::Gem, 0) : 0));
+    UICoinText->setText(std::to_string(savedGems(store())));
     // The exit group is brought in by the third reveal; "noThanks" also hides itself on use.
     butttonsObject->setActive(false);
 }

@@ -152,7 +152,7 @@ eng::Sequence GiftScene::CountCoin() {
     float timer = 0.0f;
     while (timer < duration) {
         const float a = static_cast<float>(shownCoins());
-        const std::int32_t balance = store() ? store()->getInt(SaveKeys::Gem, 0) : 0;
+        const std::int32_t balance = savedGems(store());
         // One above the balance, so that truncation ends on the balance itself.
         const float b = static_cast<float>(static_cast<std::int64_t>(balance) + 1);
         // Never past the balance: with the timer a hair below the duration, a + (b - a) * t can
@@ -163,7 +163,7 @@ eng::Sequence GiftScene::CountCoin() {
         timer += engine().time().deltaTime;
     }
     // At a low frame rate the last step can stop short of the balance.
-    if (UICoinText && store()) UICoinText->setText(std::to_string(store()->getInt(SaveKeys::Gem, 0)));
+    if (UICoinText && store()) UICoinText->setText(std::to_string(savedGems(store())));
 }
 
 }  // namespace game

@@ -61,7 +61,7 @@ int OfflineEarning::nextPrice() const { return levels[static_cast<std::size_t>(c
 // ---- Set-up and the rate upgrade ----
 
 void OfflineEarning::awake() {
-    currentGem = savedInt(SaveKeys::Gem, 0);
+    currentGem = savedGems(store());
     currentLevel = upgrade::clampLevel(savedInt(_OfflineEarning, 0), levels.size());
     if (levels.size() < 2) return;
     coinsPerHour = levels[static_cast<std::size_t>(currentLevel)].price;
@@ -79,7 +79,7 @@ void OfflineEarning::setUpgradeContents() {
         max = true;
     }
     if (_UIController) _UIController->SetGem();
-    currentGem = savedInt(SaveKeys::Gem, 0);
+    currentGem = savedGems(store());
 }
 
 void OfflineEarning::UpgradeButtonOnClick() {
@@ -144,7 +144,7 @@ void OfflineEarning::RewardCoins(int a) {
 }
 
 void OfflineEarning::OnClickCollect() {
-    saveInt(SaveKeys::Gem, gemSum(savedInt(SaveKeys::Gem, 0), amount));
+    if (eng::Store* saved = store()) addSavedGems(*saved, amount);
     // Paid once, however often the button is reached.
     amount = 0;
     if (_UIController) _UIController->SetGem();

@@ -45,7 +45,7 @@ void ShopScene::refreshUnlockButton() {
 void ShopScene::UnlockRandom() {
     ButtonClickAudio();
     eng::Store* saved = store();
-    if (!saved || drawRunning_ || saved->getInt(SaveKeys::Gem, 0) < kSkinPrice) return;
+    if (!saved || drawRunning_ || savedGems(saved) < kSkinPrice) return;
     std::vector<int> locked = buildLockedList();
     // Nothing left to win: no charge, and the button stays dead.
     if (locked.empty()) {

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/foundation/NumberInName.h"
+#include "game/foundation/Gems.h"
 #include "game/foundation/SaveKeys.h"
 #include "game/foundation/SceneContent.h"
 #include "game/foundation/Skins.h"
@@ -102,7 +103,7 @@ void ShopScene::ButtonClickAudio() {
 
 void ShopScene::showCoins() {
     const eng::Store* saved = store();
-    if (coinText) coinText->setText(std::to_string(saved ? saved->getInt(SaveKeys::Gem, 0) : 0));
+    if (coinText) coinText->setText(std::to_string(savedGems(saved)));
 }
 
 // ---- Showing and selecting ----

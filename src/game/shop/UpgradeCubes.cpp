@@ -7,6 +7,7 @@
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RichText.h"
+#include "game/foundation/Gems.h"
 #include "game/hud/UIController.h"
 #include "game/run/Player.h"
 #include "game/services/Brimvale.h"
@@ -46,7 +47,7 @@ int UpgradeCubes::nextPrice() const { return cubes[static_cast<std::size_t>(curr
 void UpgradeCubes::awake() {
     if (eng::SceneObject* player = scene().findWithTag("Player")) _Playersc = player->getComponent<Player>();
     const eng::Store* saved = store();
-    currentGem = saved ? saved->getInt("Gem", 0) : 0;
+    currentGem = savedGems(saved);
     currentLevel = upgrade::clampLevel(saved ? saved->getInt(UpgradeCubeLevel, 0) : 0, cubes.size());
     if (UpgradeButton) UpgradeButton->onClick.add([this] { UpgradeButtonOnClick(); });
     if (AdUpgradeButton) AdUpgradeButton->onClick.add([this] { AdUpgradeOnClick(); });
@@ -69,8 +70,7 @@ void UpgradeCubes::setUpgradeContents() {
     }
     // Also at the top: the level just bought there was paid for too.
     if (_UIController) _UIController->SetGem();
-    const eng::Store* saved = store();
-    currentGem = saved ? saved->getInt("Gem", 0) : 0;
+    currentGem = savedGems(store());
 }
 
 void UpgradeCubes::UpgradeButtonOnClick() {

@@ -25,8 +25,6 @@ void setText(eng::RichText* label, std::string text) {
     if (label) label->setText(std::move(text));
 }
 
-int savedGems(const eng::Store* store) { return store ? store->getInt(SaveKeys::Gem, 0) : 0; }
-
 }  // namespace
 
 int clampLevel(int saved, std::size_t rows) {
