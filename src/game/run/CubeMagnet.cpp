@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "game/run/Player.h"
 
 namespace game {
 
@@ -30,8 +31,9 @@ void Cube::onTriggerEnter(eng::Collider& other) {
 
 void Cube::update() {
     if (!magnetMove) return;
-    eng::SceneObject* player = scene().find("Player");
-    if (!player) return;
+    // The Player this cube found at start; a search only when there was none then.
+    eng::SceneObject* player = _Player ? &_Player->object() : scene().find("Player");
+    if (!player || !player->activeInHierarchy()) return;
     const glm::vec3 target = player->transform().position();
     const glm::vec3 next = moveTowards(transform().position(), target, kMagnetStep);
     transform().setPosition(next);
