@@ -29,13 +29,21 @@ public:
         if (rumble_) rumble_->pulse(milliseconds);
     }
 
+    // The first frame's picture is out by the second frame's end.
+    void lateFrame(Engine& /*engine*/) override {
+        if (framesSeen_ > 1) return;
+        if (++framesSeen_ == 2 && rumble_) rumble_->warmUp();
+    }
+
 private:
     Engine& engine_;
     std::unique_ptr<Rumble> rumble_;
+    int framesSeen_ = 0;
 };
 
-// SDL's game-controller system starts at the first pulse, not at launch: it scans the input
-// devices, which the first frame need not wait for. It is made on the thread that runs the
+// SDL's game-controller system starts once the first picture is out (or at the first pulse, if
+// that comes sooner), not at launch: it scans the input devices, which the first frame need not
+// wait for, and a run's first pulse should not either. It is started on the thread that runs the
 // frames, where SDL's events are pumped.
 class ControllerRumble final : public Rumble {
 public:
@@ -47,11 +55,10 @@ public:
     ControllerRumble(const ControllerRumble&) = delete;
     ControllerRumble& operator=(const ControllerRumble&) = delete;
 
+    void warmUp() override { start(); }
+
     void pulse(int milliseconds) override {
-        if (!started_) {
-            started_ = true;
-            ready_ = sdl() && sdl()->InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-        }
+        start();
         if (!ready_) return;
         if (controller_ && !sdl()->GameControllerGetAttached(controller_)) {
             sdl()->GameControllerClose(controller_);
@@ -64,6 +71,11 @@ public:
     }
 
 private:
+    void start() {
+        if (started_) return;
+        started_ = true;
+        ready_ = sdl() && sdl()->InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    }
     static SDL_GameController* openFirst() {
         for (int i = 0; i < sdl()->NumJoysticks(); ++i)
             if (sdl()->IsGameController(i))

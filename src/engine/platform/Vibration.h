@@ -21,6 +21,9 @@ class Rumble {
 public:
     virtual ~Rumble() = default;
     virtual void pulse(int milliseconds) = 0;
+    // Called once, on the frame after the first picture: slow set-up that neither the first
+    // frame nor the first pulse of a run should wait for.
+    virtual void warmUp() {}
 };
 
 class Vibration {

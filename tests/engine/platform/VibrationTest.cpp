@@ -19,11 +19,15 @@ namespace {
 
 class RecordingRumble : public Rumble {
 public:
-    explicit RecordingRumble(std::vector<int>& pulses) : pulses_(pulses) {}
+    explicit RecordingRumble(std::vector<int>& pulses, int* warmUps = nullptr) : pulses_(pulses), warmUps_(warmUps) {}
     void pulse(int milliseconds) override { pulses_.push_back(milliseconds); }
+    void warmUp() override {
+        if (warmUps_) ++*warmUps_;
+    }
 
 private:
     std::vector<int>& pulses_;
+    int* warmUps_;
 };
 
 // An engine tracing to a scratch file; pulses() reads back the "ms" of every vibrate event.
@@ -108,6 +112,20 @@ TEST_F(VibrationTest, ControllerRumbleWithoutAControllerShakesNothingQuietly) {
     Vibration::vibrate(25);
     Vibration::vibrate(25);
     EXPECT_EQ(traced.pulses(), (std::vector<int>{25, 25}));
+}
+
+// The rumble's slow set-up waits until the first picture is out, and happens once.
+TEST_F(VibrationTest, TheRumbleWarmsUpOnceOnTheSecondFrame) {
+    TracedEngine traced;
+    std::vector<int> shaken;
+    int warmUps = 0;
+    Vibration::install(traced.engine, std::make_unique<RecordingRumble>(shaken, &warmUps));
+    traced.engine.runFrame(1.0f / 60.0f);
+    EXPECT_EQ(warmUps, 0);
+    traced.engine.runFrame(1.0f / 60.0f);
+    EXPECT_EQ(warmUps, 1);
+    for (int i = 0; i < 5; ++i) traced.engine.runFrame(1.0f / 60.0f);
+    EXPECT_EQ(warmUps, 1);
 }
 
 }  // namespace
