@@ -289,11 +289,11 @@ def canvas():
 def quit_panel():
     """Opened by the back key while the level is at rest. Its dim is a button of its own, so a
     press beside QUIT and PLAY ON starts no run under it."""
-    card = node("Card", [centred((460, 400)), image("Graphics/UI/Card", "#3FA7FF")], [
-        node("Title", [at((0.5, 1), (440, 90)), text("<b>Quit?</b>", 56)], position=(0, -30, 0))],
-        position=(0, 40, 0))
-    quit_button = button("quitButton", centred((340, 110)), "#FF5D8F", "<b>QUIT</b>", 44, (0, 40, 0))
-    play_on = button("playOnButton", centred((340, 110)), "#34C759", "<b>PLAY ON</b>", 44, (0, -100, 0))
+    card = node("Card", [centred((480, 460)), image("Graphics/UI/Card", "#3FA7FF")], [
+        node("Title", [at((0.5, 1), (440, 90)), text("<b>Quit?</b>", 56)], position=(0, -28, 0))],
+        position=(0, 20, 0))
+    quit_button = button("quitButton", centred((320, 104)), "#FF5D8F", "<b>QUIT</b>", 42, (0, 28, 0))
+    play_on = button("playOnButton", centred((320, 104)), "#34C759", "<b>PLAY ON</b>", 42, (0, -108, 0))
     panel = comp("QuitPanel", {"quitButton": "QuitPanel/quitButton", "playOnButton": "QuitPanel/playOnButton",
                                "_UIController": ""})
     return node("QuitPanel", [fill(), image(color="#000000B0"), comp("Button"), panel], [card, quit_button, play_on],
