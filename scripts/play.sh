@@ -4,5 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset release
-cmake --build --preset release -j "$(nproc)" --target cubetrail
+# The game, and the font baker the README's content steps call.
+cmake --build --preset release -j "$(nproc)" --target cubetrail bake_font
 exec build/release/src/app/cubetrail "$@"

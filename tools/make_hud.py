@@ -11,7 +11,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from contentgen.objects import comp, write  # noqa: E402
+from contentgen.objects import comp, walk, write  # noqa: E402
 from contentgen.ui import (OUTLINE, OUTLINE_AND_SHADOW, at, button, centred, fill, icon_button, image,  # noqa: E402
                            label, node, rect, text)
 
@@ -284,6 +284,46 @@ def canvas():
     return {"name": "Canvas", "root": root}
 
 
+# The back key's "Quit?" panel, the touch areas and the feedback sounds.
+
+def quit_panel():
+    """Opened by the back key while the level is at rest. Its dim is a button of its own, so a
+    press beside QUIT and PLAY ON starts no run under it."""
+    card = node("Card", [centred((480, 460)), image("Graphics/UI/Card", "#3FA7FF")], [
+        node("Title", [at((0.5, 1), (440, 90)), text("<b>Quit?</b>", 56)], position=(0, -28, 0))],
+        position=(0, 20, 0))
+    quit_button = button("quitButton", centred((320, 104)), "#FF5D8F", "<b>QUIT</b>", 42, (0, 28, 0))
+    play_on = button("playOnButton", centred((320, 104)), "#34C759", "<b>PLAY ON</b>", 42, (0, -108, 0))
+    panel = comp("QuitPanel", {"quitButton": "QuitPanel/quitButton", "playOnButton": "QuitPanel/playOnButton",
+                               "_UIController": ""})
+    return node("QuitPanel", [fill(), image(color="#000000B0"), comp("Button"), panel], [card, quit_button, play_on],
+                active=False)
+
+
+# 48 dp is the smallest comfortable finger target; a dp is 2 canvas units (src/engine/ui/README.md).
+# The toggles are drawn 48 dp wide and stand 56 dp apart: a press that misses one by a few pixels
+# still reaches it, not the start area under it, and one between two goes to the nearer.
+TOUCH_DP = 56
+SMALL_TOUCH_BUTTONS = ("settingsButton", "SoundOnOffButton", "vibrateButton", "privacyPolicyButton")
+FEEDBACK_SOUNDS = {"failAudio": "Sounds/Fail", "offlineCollectAudio": "Sounds/Collect"}
+
+
+def touch_and_keys(root):
+    """Added once the HUD is laid out: the start at the press (a swipe starts and steers at
+    once), the small buttons' touch areas, the quit panel on top of everything, and the clips of
+    the feedback sounds."""
+    for o in walk([root]):
+        for c in o.get("components", []):
+            if c["type"] == "StartTap":
+                c["fields"]["onPress"] = True
+            elif c["type"] == "Button" and o["name"] in SMALL_TOUCH_BUTTONS:
+                c.setdefault("fields", {})["minTouchDp"] = TOUCH_DP
+            elif c["type"] == "UIController":
+                c["fields"].update(FEEDBACK_SOUNDS)
+    root["children"].append(quit_panel())
+    return root
+
+
 # Animations of the HUD: paths from the animated object.
 
 def scale_curves(keys, path=None):
@@ -325,7 +365,9 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "content")
     res = os.path.join(content, "Resources")
-    write(os.path.join(res, "Prefabs", "HUD", "Canvas.json"), canvas())
+    hud = canvas()
+    touch_and_keys(hud["root"])
+    write(os.path.join(res, "Prefabs", "HUD", "Canvas.json"), hud)
     for name, data in anims().items():
         write(os.path.join(res, "Anim", "HUD", name), data)
 

@@ -18,7 +18,7 @@ import sys
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from contentgen.anim import clip, controller, curve, scaled  # noqa: E402
-from contentgen.objects import comp, instance, obj, write  # noqa: E402
+from contentgen.objects import comp, instance, obj, walk, write  # noqa: E402
 from contentgen.ui import centred, fill, image, node, text  # noqa: E402
 
 SKINS = 9
@@ -154,6 +154,29 @@ def shop_scene():
             [canvas("#2F8BE0", "#FFFFFF1C", children), obj("ShopScene", [comp("ShopScene", fields)])]}
 
 
+# ---- The back key, the quit record and the feedback sounds ----
+
+# Added to each scene once it is laid out: the button that is the screen's own way out for the
+# back key (BackButton), the offline earnings' quit record (a level scene's OfflineEarning keeps
+# it there; a quit from these scenes must keep it too), and the clips of the screen's feedback.
+WAY_OUT = {"GiftScene": "noThanks", "GiftSceneAB": "noThanks", "ShopScene": "ButtonExit"}
+FEEDBACK = {"GiftScene": {"AUDBalloonPop": "Sounds/BalloonPop"},
+            "GiftSceneAB": {"AUDBalloonPop": "Sounds/BalloonPop"},
+            "ShopScene": {"AUDPurchase": "Sounds/Purchase", "AUDDrawEnd": "Sounds/DrawEnd"}}
+
+
+def back_key_and_feedback(scene):
+    name = scene["name"]
+    for o in walk(scene["objects"]):
+        if o["name"] == WAY_OUT[name]:
+            o["components"].append(comp("BackButton"))
+        for c in o.get("components", []):
+            if c["type"] == name:
+                c["fields"].update(FEEDBACK[name])
+    scene["objects"].append(obj("OfflineQuitRecord", [comp("OfflineQuitRecord")]))
+    return scene
+
+
 # ---- Templates ----
 
 def coins_gift():
@@ -242,7 +265,7 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "content")
     scenes = [gift_scene("GiftScene", "GiftScene", False), gift_scene("GiftSceneAB", "GiftSceneAB", True), shop_scene()]
-    for scene in scenes:
+    for scene in map(back_key_and_feedback, scenes):
         write(os.path.join(content, "scenes", scene["name"] + ".json"), scene)
     prefabs = os.path.join(content, "Resources", "Prefabs")
     for template in (coins_gift(), gift_coin_text(), particle_nail_gift(), balloon_pop()):

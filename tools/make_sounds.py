@@ -109,6 +109,44 @@ def fanfare():
     return out
 
 
+# Feedback where the game had no sound: the gift's balloons, the shop, the offline payout, a failed run.
+
+def balloon_pop():
+    """A rubber burst: a sharp band of noise over a low thump."""
+    out = noise(0.09, 0.7, 4242, curve=9.0, smooth=0.35, attack=0.001)
+    return at(0, tone(lambda t: 140 * math.exp(-t * 12), 0.08, 0.45, attack=0.001, curve=7.0), out)
+
+
+def purchase():
+    """The charge: a metal clack, then two bright bells."""
+    out = noise(0.03, 0.35, 909, curve=9.0, attack=0.001)
+    return at(0.04, chime([1567.98, 2093.0], step=0.08, length=0.3, gain=0.3), out)
+
+
+def draw_end():
+    """The draw stops on its skin: a rising sparkle that settles on a held note."""
+    out = chime([1046.5, 1318.5, 1568.0, 2093.0], step=0.05, length=0.25, gain=0.25)
+    return at(0.2, tone(lambda t: 1568.0, 0.4, 0.22, attack=0.01, curve=3.0, harmonics=((1, 1.0), (2, 0.3))), out)
+
+
+def collect():
+    """Coins poured in: a quick run of small chimes."""
+    out = []
+    for k in range(6):
+        at(k * 0.045, tone(lambda t, f=1760 + 220 * (k % 3): f, 0.12, 0.25, attack=0.002, curve=6.0,
+                           harmonics=((1, 1.0), (3, 0.2))), out)
+    return out
+
+
+def fail():
+    """A run lost: two falling tones."""
+    out = []
+    for k, f in enumerate([392.0, 311.13]):
+        at(k * 0.22, tone(lambda t, f=f: f * (1 - 0.12 * t), 0.34, 0.35, attack=0.01, curve=3.0,
+                          harmonics=((1, 1.0), (2, 0.35), (3, 0.1))), out)
+    return out
+
+
 # Resource path under Resources/ (no extension) -> samples.
 CLIPS = {
     "Sounds/CubeCollect1": lambda: pop(520),
@@ -121,6 +159,11 @@ CLIPS = {
     "Sounds/CubeDrop": thud,
     "Sounds/Click": click,
     "Sounds/LevelPass": fanfare,
+    "Sounds/BalloonPop": balloon_pop,
+    "Sounds/Purchase": purchase,
+    "Sounds/DrawEnd": draw_end,
+    "Sounds/Collect": collect,
+    "Sounds/Fail": fail,
 }
 
 

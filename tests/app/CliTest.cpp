@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -234,6 +235,16 @@ TEST_F(CliTest, AnInstalledCopyStartedByNameFindsItsOwnContent) {
 
     ProcessResult play = shell(byName + "--headless --frames 5" + dataDir());
     EXPECT_EQ(play.exitCode, 0) << play.output;
+
+    // The desktop's menu finds the game by its entry, and the entry's icon by name.
+    std::ifstream entry(prefix / "share" / "applications" / "cubetrail.desktop");
+    const std::string desktop((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
+    for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nExec=cubetrail\n", "\nIcon=cubetrail\n"})
+        EXPECT_NE(desktop.find(line), std::string::npos) << line;
+    std::ifstream icon(prefix / "share" / "icons" / "hicolor" / "256x256" / "apps" / "cubetrail.png", std::ios::binary);
+    std::string magic(8, '\0');
+    icon.read(magic.data(), 8);
+    EXPECT_EQ(magic, std::string("\x89PNG\r\n\x1a\n", 8));
 }
 
 // Content that would stop the game: `validate` lists it (exit 1) and the game names the same

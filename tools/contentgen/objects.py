@@ -81,3 +81,10 @@ def write(path, data):
     text = data if isinstance(data, str) else dumps(data)
     with open(path, "w", encoding="utf-8", newline="\n") as out:
         out.write(text)
+
+
+def walk(objects):
+    """Every object of these trees, parents before their children."""
+    for o in objects:
+        yield o
+        yield from walk(o.get("children", []))

@@ -113,6 +113,7 @@ void RichText::declareFields(FieldTable<RichText>& f) { declareTextFields(f); }
 void Button::declareFields(FieldTable<Button>& f) {
     f.add("interactable", &Button::interactable);
     f.add("consumesPress", &Button::consumesPress);
+    f.add("minTouchDp", &Button::minTouchDp);
     f.add("pressedTint", &Button::pressedTint);
     f.add("disabledTint", &Button::disabledTint);
 }

@@ -87,8 +87,10 @@ void UiSystem::beginFrame(Engine& engine) {
     if (down) {
         UiTree::Hit hit = tree_.hitTest(at);
         if (hit.button && hit.button->interactable) {
-            press(*hit.button);
-            if (hit.button->consumesPress) pointer->consume();
+            Button& pressed = *hit.button;
+            press(pressed);
+            if (pressed.consumesPress) pointer->consume();
+            pressed.onPress.invoke();
         }
     }
     if (up) release(at);
@@ -108,7 +110,7 @@ void UiSystem::release(glm::vec2 at) {
     button->pressed_ = false;
     if (!button->usable()) return;
     const UiNode* node = tree_.find(button->object());
-    if (node && node->rect.contains(at)) clickButton(*button);
+    if (node && node->touchRect.contains(at)) clickButton(*button);
 }
 
 void UiSystem::clickButton(Button& button) {

@@ -4,9 +4,10 @@
 //
 // Each frame, in beginFrame (after the Pointer, so add it after the Pointer system):
 //   - camera-mode canvases are put in the camera's view (Canvas::placeInView);
-//   - a press on an active, interactable button (topmost first) selects it and holds it; the
-//     press is consumed unless the button lets it through to the game;
-//   - a release over the held button clicks it; a release elsewhere does nothing.
+//   - a press on an active, interactable button (topmost first, within its touch area) selects
+//     it, holds it and runs its press listeners; the press is consumed unless the button lets it
+//     through to the game;
+//   - a release over the held button (its touch area) clicks it; a release elsewhere does nothing.
 // Layout runs when rectangles are wanted: a press or release, a painted frame, or a
 // RectLayout::rect() read after a frame has ended. The renderer's overlay is painted only when
 // a frame is drawn, so headless frames lay out and draw nothing; an overlay given with

@@ -55,6 +55,14 @@ T* ifEnabled(T* component) {
 }
 
 // The child's rectangle. Layout runs with y up; screen rectangles are y down.
+// A button's rect widened, about its centre, to its smallest touch area.
+ScreenRect touchRect(const ScreenRect& rect, const Button* button, float pixelScale) {
+    if (!button || button->minTouchDp <= 0.0f) return rect;
+    const float side = button->minTouchDp * Button::kUnitsPerDp * pixelScale;
+    const glm::vec2 half = glm::max(rect.size(), glm::vec2(side)) * 0.5f;
+    return {rect.center() - half, rect.center() + half};
+}
+
 ScreenRect placeRect(const RectLayout& layout, const ScreenRect& parent, float scale,
                      glm::vec2 localScale) {
     const glm::vec2 parentSize = parent.size();
@@ -112,6 +120,7 @@ void UiTree::visit(SceneObject& object, const ScreenRect& parentRect, float pare
     node.image = ifEnabled(parts.image);
     node.text = ifEnabled(parts.text);
     node.button = ifEnabled(parts.button);
+    node.touchRect = touchRect(node.rect, node.button, node.pixelScale);
     nodes_.push_back(node);
     // By index: layout does not change child lists, and this stays safe if something did.
     const Transform& transform = object.transform();
@@ -130,7 +139,9 @@ UiTree::Hit UiTree::hitTest(glm::vec2 point) const {
         const UiNode& node = *it;
         bool target = (node.image && node.image->raycastTarget) ||
                       (node.text && node.text->raycastTarget) || node.button;
-        if (!target || !node.rect.contains(point)) continue;
+        // An element scaled to nothing (a closed panel) is not hit even at its one point.
+        const glm::vec2 size = node.touchRect.size();
+        if (!target || size.x <= 0.0f || size.y <= 0.0f || !node.touchRect.contains(point)) continue;
         Hit hit{&node, nullptr};
         for (const Transform* t = &node.object->transform(); t; t = t->parent()) {
             if (Button* b = activeComponent<Button>(t->object())) {

@@ -27,6 +27,7 @@ struct UiNode {
     UiImage* image = nullptr;
     Text* text = nullptr;
     Button* button = nullptr;
+    ScreenRect touchRect;  // where a press reaches it: its rect, widened to its button's touch area
 };
 
 class UiTree {

@@ -14,6 +14,7 @@
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/foundation/FeedbackSound.h"
 #include "game/foundation/NumberInName.h"
 #include "game/foundation/Gems.h"
 #include "game/foundation/SaveKeys.h"
@@ -127,6 +128,7 @@ eng::Sequence GiftScene::WaitForBaloonAnim(int balloon) {
 void GiftScene::burst(int balloon) {
     if (!BaloonButtons[balloon]) return;
     if (eng::Transform* graphic = balloonObject(balloon).transform().child(0)) graphic->object().setActive(false);
+    playFeedbackSound(store(), AudioSource.get(), AUDBalloonPop);
     const glm::vec3 at = balloonPosition(balloon) + glm::vec3(0.0f, 0.0f, kPopZ);
     eng::SceneObject* pop = scene().instantiate(*BaloonParticle, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     pop->transform().setLocalScale(glm::vec3(kPopScale));

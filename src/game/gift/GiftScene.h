@@ -61,6 +61,7 @@ public:
         f.add("AudioSource", &C::AudioSource).required();
         f.add("AUDButtonClick", &C::AUDButtonClick).required();
         f.add("duration", &C::duration);
+        f.add("AUDBalloonPop", &C::AUDBalloonPop);
     }
     static void declareFields(eng::FieldTable<GiftScene>& f);
 
@@ -69,6 +70,7 @@ public:
     eng::Ref<eng::AudioSource> AudioSource;
     std::shared_ptr<eng::AudioClip> AUDButtonClick;
     float duration = 1.0f;  // seconds of the count-up
+    std::shared_ptr<eng::AudioClip> AUDBalloonPop;  // a balloon bursting at its reveal (optional)
 
     void awake() override;
     void start() override;

@@ -1,6 +1,8 @@
 #include "game/hud/HudRegistration.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "game/hud/BackButton.h"
+#include "game/hud/QuitPanel.h"
 #include "game/hud/StartTap.h"
 #include "game/hud/UIController.h"
 
@@ -9,6 +11,8 @@ namespace game {
 void registerHudComponents(eng::ComponentRegistry& registry) {
     registry.add<UIController>("UIController");
     registry.add<StartTap>("StartTap");
+    registry.add<BackButton>("BackButton");
+    registry.add<QuitPanel>("QuitPanel");
 }
 
 }  // namespace game

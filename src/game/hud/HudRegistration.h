@@ -7,7 +7,7 @@ class ComponentRegistry;
 
 namespace game {
 
-// Components: UIController, StartTap.
+// Components: UIController, StartTap, BackButton, QuitPanel.
 void registerHudComponents(eng::ComponentRegistry& registry);
 
 }  // namespace game

@@ -7,14 +7,20 @@
 
 namespace game {
 
-void StartTap::declareFields(eng::FieldTable<StartTap>& f) { f.add("controller", &StartTap::controller).required(); }
+void StartTap::declareFields(eng::FieldTable<StartTap>& f) {
+    f.add("controller", &StartTap::controller).required();
+    f.add("onPress", &StartTap::onPress);
+}
 
 void StartTap::awake() {
     auto* button = object().getComponent<eng::Button>();
     if (!button) return;
-    button->onClick.add([this] {
+    auto start = [this] {
         if (controller) controller->startGame();
-    });
+    };
+    // A scripted `click tutorial` still starts the run either way.
+    button->onClick.add(start);
+    if (onPress) button->onPress.add(start);
 }
 
 }  // namespace game

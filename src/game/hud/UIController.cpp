@@ -68,6 +68,8 @@ void UIController::declareFields(eng::FieldTable<UIController>& f) {
     f.add("checkPointAudio", &UIController::checkPointAudio).required();
     f.add("cubeDropAudio", &UIController::cubeDropAudio).required();
     f.add("levelPassAudio", &UIController::levelPassAudio).required();
+    f.add("failAudio", &UIController::failAudio);
+    f.add("offlineCollectAudio", &UIController::offlineCollectAudio);
     f.add("soundOnImage", &UIController::soundOnImage).required();
     f.add("soundOffImage", &UIController::soundOffImage).required();
     f.add("vibrationOnImage", &UIController::vibrationOnImage).required();
@@ -162,6 +164,7 @@ void UIController::SetActivePanelFail() {
     setActive(PanelFail, true);
     isGameStart = false;
     if (_Player) setActive(_Player->particleSpeed, false);
+    FailAudio();
 }
 
 void UIController::SetGem() {

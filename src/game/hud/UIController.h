@@ -78,6 +78,8 @@ public:
     Clip checkPointAudio;
     Clip cubeDropAudio;
     Clip levelPassAudio;
+    Clip failAudio;            // the failure panel opens (optional)
+    Clip offlineCollectAudio;  // the offline earnings collected (optional)
     Sprite soundOnImage;
     Sprite soundOffImage;
     Sprite vibrationOnImage;
@@ -130,6 +132,8 @@ public:
     void CheckPointAudio();
     void CubeDropAudio();
     void LevelPassAudio();
+    void FailAudio();
+    void OfflineCollectAudio();
     // A random cube-collect clip at `pitch` (<= 0 means 1): on a source of its own that
     // overlaps everything when `oneshot`, else on AUDsource, which keeps the pitch.
     void CollectCubesAudio(float pitch, bool oneshot);

@@ -37,6 +37,8 @@ void UIController::MagnetAudio() { playOnShared(magnetAudio); }
 void UIController::CheckPointAudio() { playOnShared(checkPointAudio); }
 void UIController::CubeDropAudio() { playOnShared(cubeDropAudio); }
 void UIController::LevelPassAudio() { playOnShared(levelPassAudio); }
+void UIController::FailAudio() { playOnShared(failAudio); }
+void UIController::OfflineCollectAudio() { playOnShared(offlineCollectAudio); }
 
 void UIController::CollectCubesAudio(float pitch, bool oneshot) {
     if (!soundGateOpen() || cubecollectAudio.empty()) return;

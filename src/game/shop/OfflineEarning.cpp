@@ -13,6 +13,7 @@
 #include "game/hud/UIController.h"
 #include "game/services/Brimvale.h"
 #include "game/shop/OfflineClock.h"
+#include "game/shop/OfflineQuitRecord.h"
 
 namespace eng {
 
@@ -145,15 +146,18 @@ void OfflineEarning::RewardCoins(int a) {
 
 void OfflineEarning::OnClickCollect() {
     if (eng::Store* saved = store()) addSavedGems(*saved, amount);
+    const bool paid = amount > 0;
     // Paid once, however often the button is reached.
     amount = 0;
-    if (_UIController) _UIController->SetGem();
+    if (_UIController) {
+        _UIController->SetGem();
+        if (paid) _UIController->OfflineCollectAudio();
+    }
     if (panelOfflineEarning) panelOfflineEarning->setActive(false);
 }
 
 void OfflineEarning::onApplicationQuit() {
-    if (eng::Store* saved = store()) saved->setString(SaveKeys::LastShutdownTime, std::to_string(engine().localTicks()));
-    saveInt(SaveKeys::TimeToCheck, 1);
+    if (eng::Store* saved = store()) offline::recordQuit(*saved, engine().localTicks());
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "game/shop/KeepItOrLose.h"
 #include "game/shop/OfflineEarning.h"
+#include "game/shop/OfflineQuitRecord.h"
 #include "game/shop/UpgradeCubes.h"
 
 namespace game {
@@ -11,6 +12,7 @@ void registerProgressionComponents(eng::ComponentRegistry& registry) {
     registry.add<KeepItOrLose>("KeepItOrLose");
     registry.add<UpgradeCubes>("UpgradeCubes");
     registry.add<OfflineEarning>("OfflineEarning");
+    registry.add<OfflineQuitRecord>("OfflineQuitRecord");
 }
 
 }  // namespace game

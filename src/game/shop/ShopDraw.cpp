@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
+#include "game/foundation/FeedbackSound.h"
 #include "game/foundation/Gems.h"
 #include "game/foundation/SaveKeys.h"
 #include "game/foundation/Skins.h"
@@ -59,6 +60,7 @@ void ShopScene::UnlockRandom() {
     // Charged and won in one go: the draw that follows only shows it.
     addSavedGems(*saved, -kSkinPrice);
     saved->setInt(SaveKeys::isUnlockedNail(locked[static_cast<std::size_t>(winnerSlot)]), 1);
+    playFeedbackSound(saved, AudioSource.get(), AUDPurchase);
     showCoins();
     drawRunning_ = true;
     refreshUnlockButton();
@@ -96,6 +98,7 @@ eng::Sequence ShopScene::OutlineAnimation(std::vector<int> locked, int startSlot
 }
 
 void ShopScene::unlockShown(int skin) {
+    playFeedbackSound(store(), AudioSource.get(), AUDDrawEnd);
     showOwnership(skin, true);
     colourOutline(skin, shopcolours::kOutlinePink);
     if (auto& animation = holders_[static_cast<std::size_t>(skin)].unlockAnimation) animation->play();

@@ -52,6 +52,8 @@ void colour(const eng::Ref<eng::SceneObject>& object, const glm::vec4& value) {
 void ShopScene::declareFields(eng::FieldTable<ShopScene>& f) {
     f.add("AudioSource", &ShopScene::AudioSource).required();
     f.add("AUDButtonClick", &ShopScene::AUDButtonClick).required();
+    f.add("AUDPurchase", &ShopScene::AUDPurchase);
+    f.add("AUDDrawEnd", &ShopScene::AUDDrawEnd);
 }
 
 eng::Store* ShopScene::store() const { return engine().find<eng::Store>(); }

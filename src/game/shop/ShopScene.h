@@ -52,6 +52,8 @@ public:
     // Editor fields.
     eng::Ref<eng::AudioSource> AudioSource;
     std::shared_ptr<eng::AudioClip> AUDButtonClick;
+    std::shared_ptr<eng::AudioClip> AUDPurchase;  // the charge of a draw (optional)
+    std::shared_ptr<eng::AudioClip> AUDDrawEnd;   // the draw stopping on the skin won (optional)
 
     void awake() override;
     void start() override;

@@ -178,6 +178,71 @@ TEST_F(UiSystemTest, NonInteractableButtonsIgnorePressesAndSomeButtonsShareThem)
     EXPECT_EQ(clicks, std::vector<std::string>{"Start"});
 }
 
+// A small toggle with a 48 dp touch area over a full-screen start button: presses a little off
+// the toggle still reach it, at the reference size and on a 1.5x screen; scaled to nothing
+// (a closed panel) it takes none.
+TEST_F(UiSystemTest, ATouchAreaWidensASmallButtonOverWhatLiesUnderIt) {
+    struct Case {
+        const char* label;
+        glm::vec2 screen;
+        float toggleScale;
+        glm::vec2 offset;  // from the screen's centre, in pixels
+        const char* taker;
+    };
+    const Case cases[] = {
+        {"on the toggle", {720, 1280}, 1, {0, 0}, "Toggle"},
+        {"off its drawn edge, in its area", {720, 1280}, 1, {45, -45}, "Toggle"},
+        {"past its area", {720, 1280}, 1, {52, 0}, "Start"},
+        {"1.5x screen, 48 dp = 144 px", {1080, 1920}, 1, {70, 0}, "Toggle"},
+        {"1.5x screen, past its area", {1080, 1920}, 1, {76, 0}, "Start"},
+        {"scaled to nothing", {720, 1280}, 0, {0, 0}, "Start"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        overlay.setSize(c.screen);
+        clicks.clear();
+        SceneObject* start = ui.element("StartArea", {720, 1280});
+        start->addComponent<UiImage>();
+        auto* startButton = start->addComponent<Button>();
+        startButton->consumesPress = false;
+        startButton->onClick.add([this] { clicks.push_back("Start"); });
+        SceneObject* toggle = ui.element("Toggle", {60, 60});
+        toggle->addComponent<UiImage>();
+        auto* b = toggle->addComponent<Button>();
+        b->minTouchDp = 48;
+        b->onClick.add([this] { clicks.push_back("Toggle"); });
+        toggle->transform().setLocalScale(glm::vec3(c.toggleScale, c.toggleScale, 1));
+        frame();
+
+        tap(c.screen * 0.5f + c.offset);
+        EXPECT_EQ(clicks, std::vector<std::string>{c.taker});
+        ui.scene().destroy(start);
+        ui.scene().destroy(toggle);
+        frame();
+    }
+}
+
+// Press listeners run in the frame of the press, before any release; a scripted click runs only
+// the click listeners.
+TEST_F(UiSystemTest, PressListenersRunAtThePress) {
+    Button* b = button("Start");
+    b->consumesPress = false;
+    int presses = 0;
+    b->onPress.add([&] { ++presses; });
+    frame();
+    pointer.press({360, 640});
+    frame();
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_TRUE(pointer.down()) << "the press still reaches the game";
+    pointer.release({360, 640});
+    frame();
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Start"});
+    system.click(ui.scene(), "Start");
+    EXPECT_EQ(presses, 1);
+}
+
 TEST_F(UiSystemTest, AButtonHiddenWhileHeldDoesNotClick) {
     Button* b = button("Next");
     frame();

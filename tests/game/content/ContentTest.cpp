@@ -92,6 +92,7 @@ TEST(ContentTest, GeneratorsReproduceTheCommittedFiles) {
         {"make_menus.py", python("make_menus.py", ""), {"scenes", "Resources/Prefabs", "Resources/Anim/Gift", "Resources/Anim/Shop"}},
         {"make_splash.py", python("make_splash.py", ""), {"scenes", "Resources/Anim/Splash"}},
         {"make_themes.py", python("make_themes.py", ""), {"Resources/Prefabs/Theme"}},
+        {"make_icon.py", python("make_icon.py", ""), {"linux"}, kTools.parent_path() / "dist"},
         {"make_level.py --levels", python("make_level.py", "--levels \"" + (flow / "levels").string() + "\" --out "),
          {"scenes"}, flow},
         {"bake_font", "mkdir -p \"SCRATCH/fonts\" && \"" CUBETRAIL_BAKE_FONT "\" \"" + (kContent / "fonts/DejaVuSans.ttf").string() +

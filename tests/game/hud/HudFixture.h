@@ -189,6 +189,8 @@ private:
         ui->checkPointAudio = silentClip("Sounds/CheckPoint");
         ui->cubeDropAudio = silentClip("Sounds/CubeDrop");
         ui->levelPassAudio = silentClip("Sounds/LevelPass");
+        ui->failAudio = silentClip("Sounds/Fail");
+        ui->offlineCollectAudio = silentClip("Sounds/Collect");
         ui->soundOnImage = texture(1);
         ui->soundOffImage = texture(2);
         ui->vibrationOnImage = texture(3);

@@ -18,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/store/Store.h"
 #include "engine/ui/UiImage.h"
+#include "game/hud/QuitPanel.h"
 #include "game/hud/UIController.h"
 #include "game/run/UIGem.h"
 
@@ -104,21 +105,58 @@ TEST(HudLaunch, TheStartHintStartsTheRunAndTheVibrationToggleSilencesPulses) {
     EXPECT_EQ(ui->GemText->text(), "0");
 }
 
-// Escape and the phone's back key quit through the normal quit path when no panel is open.
-TEST(HudLaunch, TheBackKeysQuitAtTheirFrameWithNoPanelOpen) {
-    for (const char* key : {"escape", "back"}) {
-        HudLaunch run(std::string("10 key ") + key + "\n");
-        ASSERT_TRUE(run.launch) << key;
-        EXPECT_EQ(run.exitCode, 0) << key;
+// The "Quit?" panel of the HUD, hidden or not.
+game::QuitPanel* quitPanel(const HudLaunch& run) {
+    for (eng::SceneObject* object : run.launch->engine().activeScene()->objects())
+        if (auto* panel = object->getComponent<game::QuitPanel>()) return panel;
+    return nullptr;
+}
+
+// In a level the back keys ask first: the first opens the "Quit?" panel, a second (or QUIT)
+// quits through the normal quit path; PLAY ON closes it; during a run they do nothing; an open
+// settings panel closes first.
+TEST(HudLaunch, TheBackKeysAskBeforeTheyQuitALevel) {
+    constexpr long long kFrames = 40;
+    constexpr long long kAtTheEnd = -1;
+    struct Case {
+        const char* label;
+        const char* script;
+        long long quitAt;
+        bool panelOpen;
+    };
+    const Case cases[] = {
+        {"one back opens the panel", "10 key back\n", kAtTheEnd, true},
+        {"a second back quits", "10 key back\n20 key back\n", 20, true},
+        {"escape as back", "10 key escape\n20 key escape\n", 20, true},
+        {"QUIT quits", "10 key back\n15 click quitButton\n", 15, true},
+        {"PLAY ON closes it", "10 key back\n15 click playOnButton\n", kAtTheEnd, false},
+        {"after PLAY ON it asks again", "10 key back\n15 click playOnButton\n20 key back\n", kAtTheEnd, true},
+        {"during a run nothing", "5 click tutorial\n10 key back\n20 key back\n", kAtTheEnd, false},
+        {"the settings panel closes first", "5 click settingsButton\n15 key back\n25 key back\n", kAtTheEnd, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        HudLaunch run(c.script, kFrames);
+        ASSERT_TRUE(run.launch);
+        EXPECT_EQ(run.exitCode, 0);
         const auto quits = run.trace("quit");
-        ASSERT_EQ(quits.size(), 1u) << key;
-        EXPECT_EQ(quits[0]["frame"], 10) << key;
+        ASSERT_EQ(quits.size(), 1u);
+        if (c.quitAt == kAtTheEnd) {
+            EXPECT_GE(quits[0]["frame"].get<long long>(), kFrames - 1);
+        } else {
+            EXPECT_EQ(quits[0]["frame"], c.quitAt);
+        }
+        game::QuitPanel* panel = quitPanel(run);
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->isOpen(), c.panelOpen);
+        // The panel covers the start area: nothing under it started a run.
+        EXPECT_EQ(run.ui()->isGameStart, std::string(c.label) == "during a run nothing");
     }
 }
 
-// With the settings panel open, the first Escape closes it and only the next one quits.
-TEST(HudLaunch, EscapeClosesTheOpenSettingsPanelBeforeItQuits) {
-    HudLaunch run("5 click settingsButton\n15 key escape\n25 key escape\n", 40);
+// With the settings panel open, the first Escape closes it; the next asks to quit.
+TEST(HudLaunch, EscapeClosesTheOpenSettingsPanelFirst) {
+    HudLaunch run("5 click settingsButton\n15 key escape\n25 key escape\n35 key escape\n", 45);
     ASSERT_TRUE(run.launch);
     game::UIController* ui = run.ui();
     ASSERT_TRUE(ui);
@@ -126,7 +164,34 @@ TEST(HudLaunch, EscapeClosesTheOpenSettingsPanelBeforeItQuits) {
     EXPECT_EQ(panel->currentStateName(), "Closed");
     const auto quits = run.trace("quit");
     ASSERT_EQ(quits.size(), 1u);
-    EXPECT_EQ(quits[0]["frame"], 25);
+    EXPECT_EQ(quits[0]["frame"], 35);
+}
+
+// With the settings panel open, a tap that misses a toggle by a few pixels is the toggle's, not
+// the start area's; a tap clear of them starts the run. The sound toggle is drawn 96 px wide at
+// (70, 218), the vibration toggle below it at (70, 330); each takes presses 56 dp (112 px) wide.
+TEST(HudLaunch, AToggleMissedByAFewPixelsTakesThePressNotTheStart) {
+    struct Case {
+        const char* label;
+        const char* tap;
+        int audio;
+        int vibration;
+        bool started;
+    };
+    const Case cases[] = {
+        {"right of the sound toggle", "125 218", 0, 1, false},
+        {"below the sound toggle", "70 272", 0, 1, false},
+        {"below the vibration toggle", "70 384", 1, 0, false},
+        {"clear of them", "360 1100", 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        HudLaunch run(std::string("5 click settingsButton\n30 tap ") + c.tap + "\n", 40);
+        ASSERT_TRUE(run.launch);
+        EXPECT_EQ(run.launch->store().getInt("Audio", 1), c.audio);
+        EXPECT_EQ(run.launch->store().getInt("vibration", 1), c.vibration);
+        EXPECT_EQ(run.ui()->isGameStart, c.started);
+    }
 }
 
 // A picked gem's icon eases from where it shows up onto the HUD's gem counter.

@@ -25,6 +25,8 @@ const EffectCase kEffects[] = {
     {&game::UIController::MagnetAudio, "Sounds/Magnet"},
     {&game::UIController::CheckPointAudio, "Sounds/CheckPoint"},
     {&game::UIController::CubeDropAudio, "Sounds/CubeDrop"},
+    {&game::UIController::FailAudio, "Sounds/Fail"},
+    {&game::UIController::OfflineCollectAudio, "Sounds/Collect"},
     {&game::UIController::LevelPassAudio, "Sounds/LevelPass"},
 };
 

@@ -90,6 +90,10 @@ TEST(UIController, TheFailurePanelEndsTheRunAndHidesTheSpeedEffect) {
     EXPECT_TRUE(hud.ui->PanelFail->activeSelf());
     EXPECT_FALSE(hud.ui->isGameStart);
     EXPECT_FALSE(hud.particleSpeed->activeSelf());
+    // The failure is heard: its own clip on the shared source.
+    const auto sounds = hud.trace("sound");
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0]["clip"], "Sounds/Fail");
 }
 
 TEST(UIController, TheGemLabelShowsTheNewSavedCount) {
