@@ -111,7 +111,11 @@ void OfflineEarning::OnGameStartup() {
     engine().log().write("------Get time-------");
     if (timeToCheck != 1) return;
     const eng::Store* saved = store();
-    const auto ticks = offline::parseTicks(saved ? saved->getString(SaveKeys::LastShutdownTime) : std::string());
+    const std::string record = saved ? saved->getString(SaveKeys::LastShutdownTime) : std::string();
+    const auto ticks = offline::parseTicks(record);
+    if (!ticks && saved)
+        saved->reportCorrection(SaveKeys::LastShutdownTime, "\"" + record + "\"", "no quit time, nothing paid",
+                                "not a tick count");
     const auto elapsed = ticks ? offline::elapsedTicks(engine().localTicks(), *ticks) : std::nullopt;
     if (elapsed) {
         lastShutdownTime = *ticks;
@@ -124,7 +128,7 @@ void OfflineEarning::OnGameStartup() {
             SimulatePlay(*elapsed);
         }
     }
-    saveInt(SaveKeys::TimeToCheck, 0);
+    if (!offerUnpaid) saveInt(SaveKeys::TimeToCheck, 0);
 }
 
 void OfflineEarning::SimulatePlayDay() { RewardCoins(offline::earnings(offline::kTicksPerDay, coinsPerHour)); }
@@ -140,20 +144,34 @@ void OfflineEarning::RewardCoins(int a) {
         collectButton->onClick.add([this] { OnClickCollect(); });
         collectBound = true;
     }
-    saveInt(SaveKeys::TimeToCheck, 0);
+    offerUnpaid = true;
 }
 
 void OfflineEarning::OnClickCollect() {
-    if (eng::Store* saved = store()) addSavedGems(*saved, amount);
+    if (eng::Store* saved = store())
+        saved->transaction([this](eng::Store::Batch& payout) {
+            addSavedGems(payout, amount);
+            if (offerUnpaid) payout.setInt(SaveKeys::TimeToCheck, 0);
+        });
     // Paid once, however often the button is reached.
     amount = 0;
+    offerUnpaid = false;
     if (_UIController) _UIController->SetGem();
     if (panelOfflineEarning) panelOfflineEarning->setActive(false);
 }
 
 void OfflineEarning::onApplicationQuit() {
-    if (eng::Store* saved = store()) saved->setString(SaveKeys::LastShutdownTime, std::to_string(engine().localTicks()));
-    saveInt(SaveKeys::TimeToCheck, 1);
+    // An offer still open is replaced by this quit's record.
+    offerUnpaid = false;
+    if (eng::Store* saved = store())
+        saved->transaction([this](eng::Store::Batch& record) {
+            record.setString(SaveKeys::LastShutdownTime, std::to_string(engine().localTicks()));
+            record.setInt(SaveKeys::TimeToCheck, 1);
+        });
+}
+
+void OfflineEarning::onDestroy() {
+    if (offerUnpaid) saveInt(SaveKeys::TimeToCheck, 0);
 }
 
 }  // namespace game

@@ -95,8 +95,13 @@ bool raiseLevel(eng::Store* store, std::string_view key, int& level, std::size_t
 
 bool buyWithGems(eng::Store* store, std::string_view key, int& level, std::size_t rows, int gemCopy, int price) {
     if (isMax(level, rows) || gemCopy < price || savedGems(store) < price) return false;
-    raiseLevel(store, key, level, rows);
-    if (store) store->setInt(SaveKeys::Gem, gemSum(savedGems(store), -static_cast<std::int64_t>(price)));
+    ++level;
+    // The level and its price in one commit: a crash between them would give a free level.
+    if (store)
+        store->transaction([&](eng::Store::Batch& purchase) {
+            purchase.setInt(key, level);
+            addSavedGems(purchase, -static_cast<std::int64_t>(price));
+        });
     return true;
 }
 
