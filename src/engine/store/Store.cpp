@@ -584,8 +584,8 @@ void Store::setWriteFailureListener(Reporter listener) { impl_->failureListener 
 
 void Store::reportCorrection(std::string_view key, std::string_view stored, std::string_view used,
                              std::string_view why) const {
-    std::string line = "saved \"" + oneLine(std::string(key)) + "\" holds " + std::string(stored) + " (" +
-                       std::string(why) + "); using " + std::string(used);
+    const std::string line = oneLine("saved \"" + std::string(key) + "\" holds " + std::string(stored) + " (" +
+                                     std::string(why) + "); using " + std::string(used));
     if (!impl_->corrected.insert(line).second) return;
     tell(impl_->report, line);
 }

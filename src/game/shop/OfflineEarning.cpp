@@ -62,7 +62,7 @@ int OfflineEarning::nextPrice() const { return levels[static_cast<std::size_t>(c
 
 void OfflineEarning::awake() {
     currentGem = savedGems(store());
-    currentLevel = upgrade::clampLevel(savedInt(_OfflineEarning, 0), levels.size());
+    currentLevel = upgrade::savedLevel(store(), _OfflineEarning, levels.size());
     if (levels.size() < 2) return;
     coinsPerHour = levels[static_cast<std::size_t>(currentLevel)].price;
     if (UpgradeButton) UpgradeButton->onClick.add([this] { UpgradeButtonOnClick(); });
@@ -113,10 +113,10 @@ void OfflineEarning::OnGameStartup() {
     const eng::Store* saved = store();
     const std::string record = saved ? saved->getString(SaveKeys::LastShutdownTime) : std::string();
     const auto ticks = offline::parseTicks(record);
-    if (!ticks && saved)
-        saved->reportCorrection(SaveKeys::LastShutdownTime, "\"" + record + "\"", "no quit time, nothing paid",
-                                "not a tick count");
     const auto elapsed = ticks ? offline::elapsedTicks(engine().localTicks(), *ticks) : std::nullopt;
+    if (!elapsed && saved && saved->hasKey(SaveKeys::LastShutdownTime))
+        saved->reportCorrection(SaveKeys::LastShutdownTime, "\"" + record + "\"", "no quit time, so nothing is paid",
+                                ticks ? "a tick count past every date" : "not a tick count");
     if (elapsed) {
         lastShutdownTime = *ticks;
         const std::string span = offline::formatSpan(*elapsed);

@@ -105,4 +105,13 @@ bool buyWithGems(eng::Store* store, std::string_view key, int& level, std::size_
     return true;
 }
 
+int savedLevel(const eng::Store* store, std::string_view key, std::size_t rows) {
+    const int saved = store ? store->getInt(key, 0) : 0;
+    const int level = clampLevel(saved, rows);
+    if (level != saved)
+        store->reportCorrection(key, std::to_string(saved), std::to_string(level),
+                                saved < level ? "below the first level" : "past the table's top level");
+    return level;
+}
+
 }  // namespace game::upgrade
