@@ -5,6 +5,8 @@
 #include <fstream>
 #include <future>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -96,6 +98,7 @@ bool connectOutputs(Launch::State& s, std::ostream& err);
 bool lockDataDir(Launch::State& s, std::ostream& err);
 bool openStore(Launch::State& s, std::ostream& err);
 int outputsWritten(const Launch::State& s, std::ostream& err);
+bool storeSaved(const eng::Store& store, std::ostream& err);
 void addSystems(Launch::State& s, std::shared_ptr<eng::Font> font, std::unique_ptr<eng::PhysicsWorld> physics);
 std::launch besideTheStore(const LaunchOptions& options);
 eng::AppConfig appConfigOf(const LaunchOptions& options);
@@ -238,6 +241,17 @@ int outputsWritten(const Launch::State& s, std::ostream& err) {
     return code;
 }
 
+// Whether everything the game wrote is saved; else says what is not.
+bool storeSaved(const eng::Store& store, std::ostream& err) {
+    const std::vector<std::string> unsaved = store.unsavedKeys();
+    if (unsaved.empty()) return true;
+    err << "cubetrail: " << unsaved.size() << (unsaved.size() == 1 ? " entry" : " entries")
+        << " could not be saved to " << store.file().string() << " (this run's latest progress is lost):";
+    for (const std::string& key : unsaved) err << " \"" << key << "\"";
+    err << "\n";
+    return false;
+}
+
 bool openStore(Launch::State& s, std::ostream& err) {
     eng::Engine& engine = *s.engine;
     const std::filesystem::path file = storeFileIn(s.dataDir);
@@ -250,6 +264,8 @@ bool openStore(Launch::State& s, std::ostream& err) {
         // The event's JSON is built only for an open trace: a store write is on a pickup frame.
         if (engine.trace().enabled()) engine.trace().event("store", {{"key", key}, {"value", storeValueJson(value)}});
     });
+    // The log may be on the same full disk: a write the store could not save is said on stderr too.
+    s.store->setWriteFailureListener([](std::string_view line) { std::cerr << "cubetrail: " << line << "\n"; });
     engine.provide<eng::Store>(s.store.get());
     s.storedBool = std::make_unique<StoredBoolLaunch>(*s.store);
     return true;
@@ -326,7 +342,9 @@ int Launch::run() {
         std::cerr << error.what() << "\n";
         return kExitContent;
     }
-    return code == kExitOk ? outputsWritten(s, std::cerr) : code;
+    if (code != kExitOk) return code;
+    const int outputs = outputsWritten(s, std::cerr);
+    return storeSaved(*s.store, std::cerr) ? outputs : kExitStore;
 }
 
 eng::Engine& Launch::engine() { return *state_->engine; }

@@ -1,5 +1,6 @@
 // StoreCheckpoint: folds the store's write-ahead log back at scene loads and at quit, the moments
-// when a few milliseconds are never felt.
+// when a few milliseconds are never felt, and tries again to save what a failed write (a full
+// disk) left only in memory.
 #pragma once
 
 #include "engine/core/System.h"
@@ -10,10 +11,15 @@ namespace app {
 class StoreCheckpoint final : public eng::System {
 public:
     explicit StoreCheckpoint(eng::Store& store) : store_(store) {}
-    void sceneLoaded(eng::Engine&, eng::Scene&) override { store_.checkpoint(); }
-    void quitting(eng::Engine&) override { store_.checkpoint(); }
+    void sceneLoaded(eng::Engine&, eng::Scene&) override { saveAll(); }
+    void quitting(eng::Engine&) override { saveAll(); }
 
 private:
+    void saveAll() {
+        store_.checkpoint();
+        store_.retryUnsaved();
+    }
+
     eng::Store& store_;
 };
 

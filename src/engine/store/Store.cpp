@@ -19,8 +19,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <limits>
+#include <map>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -195,15 +198,40 @@ struct Store::Impl {
     }
 
     std::unique_ptr<StoreReadCache> cache;
+    // Written but not saved (a failed commit): what the game reads, and what the next commit
+    // saves along with its own writes.
+    std::map<std::string, StoreValue, std::less<>> unsaved;
+    Reporter failureListener;
+    // Corrections already named in the log, so a value read every scene is named once.
+    mutable std::set<std::string, std::less<>> corrected;
+    std::string lastError;
 
-    // Steps `statement` to its end; false, with the reporter told, when it failed.
-    bool stepWrite(const Statement& statement, std::string_view key) {
+    // Steps `statement` to its end; false, with lastError set, when it failed.
+    bool stepWrite(const Statement& statement) {
         StatementUse use(statement);
         const int rc = sqlite3_step(use.get());
         if (rc == SQLITE_DONE) return true;
-        tell(report, "store: could not write \"" + std::string(key) + "\" to " + quoted(file) + " (" +
-                         sqlite3_errmsg(db.get()) + ")");
+        lastError = sqlite3_errmsg(db.get());
         return false;
+    }
+
+    void rollbackIfOpen() {
+        // Some failures end the transaction themselves.
+        if (sqlite3_get_autocommit(db.get())) return;
+        StatementUse rollback(rollbackWrite);
+        sqlite3_step(rollback.get());
+    }
+
+    // The upsert statement for `entry`, bound.
+    const Statement& bound(const StoreEntry& entry) {
+        if (const auto* number = std::get_if<std::int32_t>(&entry.value)) {
+            bindText(upsertInt.get(), 1, entry.key);
+            sqlite3_bind_int(upsertInt.get(), 2, *number);
+            return upsertInt;
+        }
+        bindText(upsertText.get(), 1, entry.key);
+        bindText(upsertText.get(), 2, std::get<std::string>(entry.value));
+        return upsertText;
     }
 
     // Runs the bound write `statement` for `key`, which leaves `after` in the database, and
@@ -212,29 +240,82 @@ struct Store::Impl {
         const StoreReadCache::Entry* before = cache->find(key);
         if (before == nullptr || *before == after) {
             cache->clear();
-            return stepWrite(statement, key);
+            return stepWrite(statement);
         }
-        if (!stepWrite(beginWrite, key)) {
+        StoreReadCache::Writes writes{{key, std::move(after)}};
+        return inTransaction(writes, [&] { return stepWrite(statement); });
+    }
+
+    // Writes `entries` in one transaction.
+    bool writeAll(const std::vector<StoreEntry>& entries) {
+        StoreReadCache::Writes writes;
+        for (const StoreEntry& entry : entries) writes.push_back({entry.key, {true, entry.value}});
+        return inTransaction(writes, [&] {
+            for (const StoreEntry& entry : entries)
+                if (!stepWrite(bound(entry))) return false;
+            return true;
+        });
+    }
+
+    // BEGIN IMMEDIATE, `body`, COMMIT; the cache follows what `writes` leave in the database
+    // when it can tell its own commit from anyone else's, and is emptied otherwise.
+    bool inTransaction(StoreReadCache::Writes& writes, const std::function<bool()>& body) {
+        if (!stepWrite(beginWrite)) {
             cache->clear();
             return false;
         }
-        const bool keep = cache->canKeepThrough(key, after);
-        if (!stepWrite(statement, key) || !stepWrite(commitWrite, key)) {
+        const bool keep = cache->canKeepThrough(writes);
+        if (!body() || !stepWrite(commitWrite)) {
             cache->clear();
-            // Some failures end the transaction themselves.
-            if (!sqlite3_get_autocommit(db.get())) {
-                StatementUse rollback(rollbackWrite);
-                sqlite3_step(rollback.get());
-            }
+            rollbackIfOpen();
             return false;
         }
-        if (keep) cache->wroteThrough(key, std::move(after));
+        if (keep) cache->wroteThrough(writes);
         else cache->clear();
         return true;
     }
 
+    // Saves `writes` with whatever is still unsaved, in one commit. On failure all of it stays
+    // unsaved; the log hears of every failure, the failure listener of each key that was saved
+    // before.
+    bool commit(std::vector<StoreEntry> writes, const WriteListener& heard) {
+        std::vector<StoreEntry> all;
+        for (auto& [key, value] : unsaved)
+            if (std::none_of(writes.begin(), writes.end(), [&](const StoreEntry& e) { return e.key == key; }))
+                all.push_back({key, value});
+        const std::size_t retried = all.size();
+        all.insert(all.end(), writes.begin(), writes.end());
+        if (all.empty()) return true;
+        const bool saved = all.size() == 1 ? write(bound(all.front()), all.front().key, {true, all.front().value})
+                                           : writeAll(all);
+        if (saved) {
+            unsaved.clear();
+            if (retried > 0)
+                tell(report, "store: saved " + std::to_string(retried) + (retried == 1 ? " entry" : " entries") +
+                                 " kept in memory since a failed write");
+            if (heard)
+                for (const StoreEntry& entry : all) heard(entry.key, entry.value);
+            return true;
+        }
+        std::string names;
+        std::vector<std::string> fresh;
+        for (StoreEntry& entry : writes) {
+            names += (names.empty() ? "\"" : ", \"") + oneLine(entry.key) + "\"";
+            if (unsaved.insert_or_assign(entry.key, std::move(entry.value)).second) fresh.push_back(entry.key);
+        }
+        if (names.empty()) names = "what was kept in memory";
+        const std::string reason = " to " + quoted(file) + " (" + lastError + ")";
+        tell(report, "store: could not save " + names + reason);
+        for (const std::string& key : fresh)
+            tell(failureListener, "store: could not save \"" + oneLine(key) + "\"" + reason +
+                                      "; kept in memory and tried again at the next scene load");
+        return false;
+    }
+
     // The entry for `key`, from the cache when it holds it.
     StoreReadCache::Entry read(std::string_view key) {
+        if (!unsaved.empty())
+            if (auto it = unsaved.find(key); it != unsaved.end()) return {true, it->second};
         if (const StoreReadCache::Entry* kept = cache->find(key)) return *kept;
         StatementUse use(selectValue);
         bindText(use.get(), 1, key);
@@ -424,14 +505,24 @@ Store::~Store() { impl_->foldLog(false); }
 
 std::int32_t Store::getInt(std::string_view key, std::int32_t defaultValue) const {
     const std::optional<StoreValue> value = get(key);
-    const auto* number = value ? std::get_if<std::int32_t>(&*value) : nullptr;
-    return number != nullptr ? *number : defaultValue;
+    if (!value) return defaultValue;
+    if (const auto* number = std::get_if<std::int32_t>(&*value)) return *number;
+    // Another tool may have stored a number as text; text that is exactly one is used as it.
+    const std::string& text = std::get<std::string>(*value);
+    std::int32_t parsed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (error == std::errc() && end == text.data() + text.size() && !text.empty()) return parsed;
+    reportCorrection(key, "\"" + oneLine(text) + "\"", std::to_string(defaultValue), "not a number");
+    return defaultValue;
 }
 
 std::string Store::getString(std::string_view key, std::string_view defaultValue) const {
     std::optional<StoreValue> value = get(key);
-    auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
-    return text != nullptr ? std::move(*text) : std::string(defaultValue);
+    if (!value) return std::string(defaultValue);
+    if (auto* text = std::get_if<std::string>(&*value)) return std::move(*text);
+    reportCorrection(key, std::to_string(std::get<std::int32_t>(*value)), "\"" + oneLine(std::string(defaultValue)) + "\"",
+                     "a number where text belongs");
+    return std::string(defaultValue);
 }
 
 bool Store::hasKey(std::string_view key) const { return impl_->read(key).exists; }
@@ -439,26 +530,64 @@ bool Store::hasKey(std::string_view key) const { return impl_->read(key).exists;
 std::optional<StoreValue> Store::get(std::string_view key) const { return impl_->read(key).value; }
 
 bool Store::setInt(std::string_view key, std::int32_t value) {
-    sqlite3_stmt* upsert = impl_->upsertInt.get();
-    bindText(upsert, 1, key);
-    sqlite3_bind_int(upsert, 2, value);
-    if (!impl_->write(impl_->upsertInt, key, {true, StoreValue{value}})) return false;
-    if (impl_->listener) impl_->listener(key, StoreValue{value});
-    return true;
+    return impl_->commit({StoreEntry{std::string(key), StoreValue{value}}}, impl_->listener);
 }
 
 bool Store::setString(std::string_view key, std::string_view value) {
-    sqlite3_stmt* upsert = impl_->upsertText.get();
-    bindText(upsert, 1, key);
-    bindText(upsert, 2, value);
-    if (!impl_->write(impl_->upsertText, key, {true, StoreValue{std::string(value)}})) return false;
-    if (impl_->listener) impl_->listener(key, StoreValue{std::string(value)});
-    return true;
+    return impl_->commit({StoreEntry{std::string(key), StoreValue{std::string(value)}}}, impl_->listener);
+}
+
+bool Store::transaction(const std::function<void(Batch&)>& fill) {
+    Batch batch(*this);
+    fill(batch);
+    return impl_->commit(std::move(batch.writes_), impl_->listener);
+}
+
+void Store::Batch::set(std::string_view key, StoreValue value) {
+    for (StoreEntry& entry : writes_)
+        if (entry.key == key) {
+            entry.value = std::move(value);
+            return;
+        }
+    writes_.push_back({std::string(key), std::move(value)});
+}
+
+void Store::Batch::setInt(std::string_view key, std::int32_t value) { set(key, value); }
+
+void Store::Batch::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
+
+std::int32_t Store::Batch::getInt(std::string_view key, std::int32_t defaultValue) const {
+    for (const StoreEntry& entry : writes_)
+        if (entry.key == key)
+            if (const auto* number = std::get_if<std::int32_t>(&entry.value)) return *number;
+    return store_.getInt(key, defaultValue);
 }
 
 bool Store::deleteKey(std::string_view key) {
+    impl_->unsaved.erase(std::string(key));
     bindText(impl_->deleteEntry.get(), 1, key);
-    return impl_->write(impl_->deleteEntry, key, {false, std::nullopt});
+    if (impl_->write(impl_->deleteEntry, key, {false, std::nullopt})) return true;
+    tell(impl_->report, "store: could not delete \"" + std::string(key) + "\" from " + quoted(impl_->file) + " (" +
+                            impl_->lastError + ")");
+    return false;
+}
+
+bool Store::retryUnsaved() { return impl_->commit({}, impl_->listener); }
+
+std::vector<std::string> Store::unsavedKeys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : impl_->unsaved) keys.push_back(key);
+    return keys;
+}
+
+void Store::setWriteFailureListener(Reporter listener) { impl_->failureListener = std::move(listener); }
+
+void Store::reportCorrection(std::string_view key, std::string_view stored, std::string_view used,
+                             std::string_view why) const {
+    const std::string line = oneLine("saved \"" + std::string(key) + "\" holds " + std::string(stored) + " (" +
+                                     std::string(why) + "); using " + std::string(used));
+    if (!impl_->corrected.insert(line).second) return;
+    tell(impl_->report, line);
 }
 
 std::vector<StoreEntry> Store::entries() const {
@@ -468,6 +597,12 @@ std::vector<StoreEntry> Store::entries() const {
         if (auto value = columnValue(use.get(), 1)) {
             result.push_back(StoreEntry{columnText(use.get(), 0), std::move(*value)});
         }
+    }
+    for (const auto& [key, value] : impl_->unsaved) {
+        auto at = std::lower_bound(result.begin(), result.end(), key,
+                                   [](const StoreEntry& e, const std::string& k) { return e.key < k; });
+        if (at != result.end() && at->key == key) at->value = value;
+        else result.insert(at, StoreEntry{key, value});
     }
     return result;
 }

@@ -12,6 +12,11 @@
 // cannot be made) is left exactly as it is and does not open. A row some other tool wrote with
 // no usable value is skipped by every read and reported once at open.
 //
+// A change to several entries (a purchase: the charge and what it buys) is one transaction(): it
+// is saved whole or not at all, whenever the process dies. A write that cannot be saved (a full
+// disk) is kept in memory: reads see it, the failure listener hears of it once, and every later
+// write, and retryUnsaved(), tries it again in the same commit, so what was one change stays one.
+//
 // One Store is used from one thread. Another process (the `cubetrail store` command) may open
 // the same file at the same time; its writes are seen by the next read. A read is served from
 // what this Store last read or wrote while no other connection has committed since, and goes to
@@ -44,6 +49,23 @@ public:
     // Called with a one-line message when the store had to recover (for the log).
     using Reporter = std::function<void(std::string_view line)>;
 
+    // The writes of one change to several entries; see transaction().
+    class Batch {
+    public:
+        void setInt(std::string_view key, std::int32_t value);
+        void setString(std::string_view key, std::string_view value);
+        // As the store will read once the batch is saved: the batch's own writes first.
+        std::int32_t getInt(std::string_view key, std::int32_t defaultValue = 0) const;
+        const Store& store() const { return store_; }
+
+    private:
+        friend class Store;
+        explicit Batch(const Store& store) : store_(store) {}
+        void set(std::string_view key, StoreValue value);
+        const Store& store_;
+        std::vector<StoreEntry> writes_;  // in the order first written, one per key
+    };
+
     // Opens (or creates) the database file at `file`. A file that is not a store is renamed
     // aside and a fresh store is created; `report` is told in one line. Returns nullptr, having
     // told `report` why, when the store cannot be written or even a fresh store cannot be
@@ -54,7 +76,9 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    // An absent key, or one that holds text, reads as `defaultValue`.
+    // An absent key reads as `defaultValue`; so does text, unless it is exactly a decimal integer
+    // in range ("208", "-5"), which reads as that number. Any other text is named in one log line
+    // (key, stored text, value used), once, and left as it is.
     std::int32_t getInt(std::string_view key, std::int32_t defaultValue = 0) const;
     // An absent key, or one that holds a number, reads as `defaultValue`.
     std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
@@ -63,12 +87,31 @@ public:
     // outside the 32-bit range written by some other tool).
     std::optional<StoreValue> get(std::string_view key) const;
 
-    // Each returns false when the write failed; the reporter has been told why and the entry
-    // keeps its old value. The listener hears only writes that took effect.
+    // Each returns false when the write could not be saved: the reporter has been told why, and
+    // the value is kept in memory as unsaved (reads see it). The listener hears each entry when it
+    // is saved.
     bool setInt(std::string_view key, std::int32_t value);
     bool setString(std::string_view key, std::string_view value);
+    // Runs `fill`, then saves every write it made to the Batch in one commit: a crash at any
+    // moment leaves all of them saved or none. False when they could not be saved (then they are
+    // unsaved, as above, and still saved together later). The listener hears one call per key.
+    bool transaction(const std::function<void(Batch&)>& fill);
+    // False when the write failed; the entry keeps its old value.
     bool deleteKey(std::string_view key);
-    // Sorted by key (byte order). Entries with unusable values are left out.
+
+    // Saves what earlier writes could not (call at scene loads and quit); true when nothing is
+    // left unsaved.
+    bool retryUnsaved();
+    // Keys whose latest value is only in memory, sorted.
+    std::vector<std::string> unsavedKeys() const;
+    // Told once for each key that becomes unsaved, with a line that names it (for stderr).
+    void setWriteFailureListener(Reporter listener);
+
+    // Names a saved value the game could not use as it was, in one log line (once per key,
+    // stored value and value used): `stored` and `used` as they should be shown.
+    void reportCorrection(std::string_view key, std::string_view stored, std::string_view used,
+                          std::string_view why) const;
+    // Sorted by key (byte order), unsaved values included. Entries with unusable values are left out.
     std::vector<StoreEntry> entries() const;
 
     // Folds the write-ahead log into the database as far as readers allow, never waiting for

@@ -67,17 +67,21 @@ void StoreReadCache::keep(std::string_view key, Entry entry) {
     if (seen_) entries_.insert_or_assign(std::string(key), std::move(entry));
 }
 
-bool StoreReadCache::canKeepThrough(std::string_view key, const Entry& entry) {
+bool StoreReadCache::canKeepThrough(const Writes& writes) {
     inWrite_.reset();
-    const Entry* held = find(key);
     // A write of the value already there commits nothing and leaves the header as it is; only a
-    // write that changes the database tells its own commit from someone else's.
-    if (held == nullptr || *held == entry) return false;
+    // commit that changes the database tells its own commit from someone else's.
+    bool changes = false;
+    for (const Write& write : writes) {
+        const Entry* held = find(write.key);
+        if (held != nullptr && *held != write.entry) changes = true;
+    }
+    if (!changes || !seen_) return false;
     inWrite_ = seen_;
     return true;
 }
 
-void StoreReadCache::wroteThrough(std::string_view key, Entry entry) {
+void StoreReadCache::wroteThrough(const Writes& writes) {
     const std::optional<Header> now = header();
     if (!inWrite_ || !now || (*now)[kChangeCounterWord] != (*inWrite_)[kChangeCounterWord] + 1) {
         clear();
@@ -85,7 +89,7 @@ void StoreReadCache::wroteThrough(std::string_view key, Entry entry) {
     }
     seen_ = now;
     inWrite_.reset();
-    entries_.insert_or_assign(std::string(key), std::move(entry));
+    for (const Write& write : writes) entries_.insert_or_assign(std::string(write.key), write.entry);
 }
 
 void StoreReadCache::clear() {

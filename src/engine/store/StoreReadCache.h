@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 
@@ -32,6 +33,13 @@ public:
         bool operator==(const Entry&) const = default;
     };
 
+    // The entries one commit leaves in the database, by key.
+    struct Write {
+        std::string_view key;
+        Entry entry;
+    };
+    using Writes = std::vector<Write>;
+
     explicit StoreReadCache(sqlite3* db) : db_(db) {}
 
     // The entry as the database holds it now, when known; null means: ask the database, then
@@ -40,13 +48,13 @@ public:
     // After a find() that missed and a read of the database.
     void keep(std::string_view key, Entry entry);
 
-    // Whether writing `entry` to `key` lets the cache be kept: it holds the key, valid, with
-    // another value, so the write surely changes the database. Call with the write lock held
-    // (inside the write's transaction), so no one else can commit before the write does.
-    bool canKeepThrough(std::string_view key, const Entry& entry);
-    // After that write committed: keeps the cache, now with `entry`, when the write is the only
-    // commit since canKeepThrough(); else (someone committed just after) empties it.
-    void wroteThrough(std::string_view key, Entry entry);
+    // Whether committing `writes` lets the cache be kept: it holds one of their keys with another
+    // value, so the commit surely changes the database. Call with the write lock held (inside the
+    // commit's transaction), so no one else can commit before it does.
+    bool canKeepThrough(const Writes& writes);
+    // After that commit: keeps the cache, now with `writes`, when the commit is the only one
+    // since canKeepThrough(); else (someone committed just after) empties it.
+    void wroteThrough(const Writes& writes);
 
     void clear();
 

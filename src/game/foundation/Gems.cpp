@@ -36,4 +36,10 @@ std::int32_t addSavedGems(eng::Store& store, std::int64_t amount) {
     return gems;
 }
 
+std::int32_t addSavedGems(eng::Store::Batch& batch, std::int64_t amount) {
+    const std::int32_t gems = gemSum(batch.getInt(SaveKeys::Gem, 0), amount);
+    batch.setInt(SaveKeys::Gem, gems);
+    return gems;
+}
+
 }  // namespace game

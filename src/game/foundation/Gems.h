@@ -5,9 +5,7 @@
 
 #include <cstdint>
 
-namespace eng {
-class Store;
-}
+#include "engine/store/Store.h"
 
 namespace game {
 
@@ -21,5 +19,7 @@ std::int32_t savedGems(const eng::Store* store);
 
 // "Gem" (absent: 0) read, the amount added and written back at once; returns the new count.
 std::int32_t addSavedGems(eng::Store& store, std::int64_t amount);
+// The same, as one write of a change to several entries.
+std::int32_t addSavedGems(eng::Store::Batch& batch, std::int64_t amount);
 
 }  // namespace game

@@ -9,7 +9,9 @@ bool isSkinIndex(int skin) { return skin >= 0 && skin < kSkinCount; }
 
 int readSkinIndex(const eng::Store& store, std::string_view key) {
     const int skin = store.getInt(key, 0);
-    return isSkinIndex(skin) ? skin : 0;
+    if (isSkinIndex(skin)) return skin;
+    store.reportCorrection(key, std::to_string(skin), "0", "not a skin index");
+    return 0;
 }
 
 int selectedSkin(const eng::Store& store) { return readSkinIndex(store, SaveKeys::SelectedSkin); }

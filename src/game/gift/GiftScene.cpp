@@ -160,7 +160,13 @@ int GiftScene::GetNextSceneId() {
     const int lap = saved ? saved->getInt(SaveKeys::Lap, 0) : 0;
     bool newLap = false;
     const int next = sceneAfterGift(GetPreviousLevelId(), lap, totalScene, newLap);
-    if (newLap && saved) saved->setInt(SaveKeys::Lap, lap + 1);
+    // The new lap and the level number it starts at go in one commit: a crash between them would
+    // leave a lap that the saved level number does not agree with.
+    if (newLap && saved)
+        saved->transaction([&](eng::Store::Batch& lapChange) {
+            lapChange.setInt(SaveKeys::Lap, lap + 1);
+            lapChange.setInt(SaveKeys::LevelCurrent, levelNumber(next, lap + 1, totalScene));
+        });
     return next;
 }
 

@@ -66,12 +66,13 @@ void GiftScene::paySkin(int balloon, int entry) {
     InstantiateNailGiftParticleObject(balloon);
     // Checked when the templates were loaded: the name carries the skin index.
     const int skin = numberInName(notUnlockedNails[static_cast<std::size_t>(entry)]->name()).value_or(0);
-    if (eng::Store* saved = store()) {
-        saved->setInt(SaveKeys::isUnlockedNail(skin), 1);
-        saved->setInt(SaveKeys::LastSelectedSkin, selectedSkin(*saved));
-        saved->setInt(SaveKeys::SelectedSkin, skin);
-        saved->setInt(SaveKeys::NewSkinUnlocked, 1);
-    }
+    if (eng::Store* saved = store())
+        saved->transaction([skin](eng::Store::Batch& prize) {
+            prize.setInt(SaveKeys::isUnlockedNail(skin), 1);
+            prize.setInt(SaveKeys::LastSelectedSkin, selectedSkin(prize.store()));
+            prize.setInt(SaveKeys::SelectedSkin, skin);
+            prize.setInt(SaveKeys::NewSkinUnlocked, 1);
+        });
     Vibration::VibrateBoth();
 }
 

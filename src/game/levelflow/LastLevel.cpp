@@ -26,10 +26,11 @@ void LastLevel::start() { shorterLevel = Brimvale::GetPlayerCohort() == std::opt
 void LastLevel::Level1ButtonClick() {
     eng::Store* store = engine().find<eng::Store>();
     // The lap goes with the level number: level 1 is only ever played in lap 0.
-    if (store) {
-        store->setInt(SaveKeys::LevelCurrent, 1);
-        store->setInt(SaveKeys::Lap, 0);
-    }
+    if (store)
+        store->transaction([](eng::Store::Batch& restart) {
+            restart.setInt(SaveKeys::LevelCurrent, 1);
+            restart.setInt(SaveKeys::Lap, 0);
+        });
     loadLevelScene(engine(), shorterLevel, 1, totalScenes(store));
 }
 

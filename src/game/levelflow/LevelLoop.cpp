@@ -25,7 +25,11 @@ std::string named(std::string_view prefix, int scene) { return std::string(prefi
 
 int totalScenes(const eng::Store* store) {
     const int total = store ? store->getInt(SaveKeys::TotalScene, 0) : 0;
-    return total > kFirstLapOnlyScenes ? total : kLevelScenes;
+    if (total > kFirstLapOnlyScenes) return total;
+    if (store && store->hasKey(SaveKeys::TotalScene))
+        store->reportCorrection(SaveKeys::TotalScene, std::to_string(total), std::to_string(kLevelScenes),
+                                "too few level scenes for the loop");
+    return kLevelScenes;
 }
 
 int levelNumber(int scene, int lap, int total) {

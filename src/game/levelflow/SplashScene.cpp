@@ -46,7 +46,9 @@ eng::Sequence SplashScene::PlayAnimationAsync(eng::Ref<eng::Animator> animation)
 int SplashScene::savedLevel() const {
     const eng::Store* store = engine().find<eng::Store>();
     const int level = store ? store->getInt(SaveKeys::LevelCurrent, 1) : 1;
-    return level < 1 ? 1 : level;
+    if (level >= 1) return level;
+    store->reportCorrection(SaveKeys::LevelCurrent, std::to_string(level), "1", "below level 1");
+    return 1;
 }
 
 void SplashScene::SetLapCount() {
@@ -54,6 +56,9 @@ void SplashScene::SetLapCount() {
     if (!store) return;
     const int level = savedLevel();
     const int lap = level <= totalScene ? 0 : (level - 1 - totalScene) / (totalScene - kFirstLapOnlyScenes) + 1;
+    if (store->hasKey(SaveKeys::Lap) && store->getInt(SaveKeys::Lap, 0) != lap)
+        store->reportCorrection(SaveKeys::Lap, std::to_string(store->getInt(SaveKeys::Lap, 0)), std::to_string(lap),
+                                "not the lap of level " + std::to_string(level));
     store->setInt(SaveKeys::Lap, lap);
 }
 

@@ -74,14 +74,23 @@ int ThemeController::wrapped(int theme) const {
 
 void ThemeController::wrapSavedTheme() {
     if (wrapped(currentTheme) == currentTheme) return;
+    const int saved = currentTheme;
     currentTheme = wrapped(currentTheme);
-    if (eng::Store* store = engine().find<eng::Store>()) store->setInt(SaveKeys::CurrentTheme, currentTheme);
+    if (eng::Store* store = engine().find<eng::Store>()) {
+        store->reportCorrection(SaveKeys::CurrentTheme, std::to_string(saved), std::to_string(currentTheme),
+                                "not a theme index");
+        store->setInt(SaveKeys::CurrentTheme, currentTheme);
+    }
 }
 
 void ThemeController::SetCurrentThemeCount() {
     // Wrapped rather than compared with the last index: a saved index past the table comes back in.
     const int next = wrapped(currentTheme + 1);
     eng::Store* store = engine().find<eng::Store>();
+    // -1 is the theme before the first; any other index outside the table is taken as wrapped.
+    if (store && currentTheme != -1 && themeCount() > 0 && wrapped(currentTheme) != currentTheme)
+        store->reportCorrection(SaveKeys::CurrentTheme, std::to_string(currentTheme),
+                                std::to_string(wrapped(currentTheme)), "not a theme index");
     if (store) store->setInt(SaveKeys::CurrentTheme, next);
     currentTheme = store ? wrapped(store->getInt(SaveKeys::CurrentTheme, -1)) : next;
 }

@@ -103,11 +103,12 @@ void KeepItOrLose::KeepItCompleteCallback(bool isComplete) {
     // A video closed early leaves the offer open, both buttons working.
     const int skin = offeredSkin();
     if (!isComplete || handedBack || skin < 0) return;
-    if (eng::Store* store = engine().find<eng::Store>()) {
-        store->setInt(SaveKeys::isUnlockedNail(skin), 1);
-        store->setInt(SaveKeys::LastSelectedSkin, selectedSkin(*store));
-        store->setInt(SaveKeys::SelectedSkin, skin);
-    }
+    if (eng::Store* store = engine().find<eng::Store>())
+        store->transaction([skin](eng::Store::Batch& kept) {
+            kept.setInt(SaveKeys::isUnlockedNail(skin), 1);
+            kept.setInt(SaveKeys::LastSelectedSkin, selectedSkin(kept.store()));
+            kept.setInt(SaveKeys::SelectedSkin, skin);
+        });
     handBack();
 }
 

@@ -63,7 +63,7 @@ int OfflineEarning::nextPrice() const { return levels[static_cast<std::size_t>(c
 
 void OfflineEarning::awake() {
     currentGem = savedGems(store());
-    currentLevel = upgrade::clampLevel(savedInt(_OfflineEarning, 0), levels.size());
+    currentLevel = upgrade::savedLevel(store(), _OfflineEarning, levels.size());
     if (levels.size() < 2) return;
     coinsPerHour = levels[static_cast<std::size_t>(currentLevel)].price;
     if (UpgradeButton) UpgradeButton->onClick.add([this] { UpgradeButtonOnClick(); });
@@ -112,8 +112,12 @@ void OfflineEarning::OnGameStartup() {
     engine().log().write("------Get time-------");
     if (timeToCheck != 1) return;
     const eng::Store* saved = store();
-    const auto ticks = offline::parseTicks(saved ? saved->getString(SaveKeys::LastShutdownTime) : std::string());
+    const std::string record = saved ? saved->getString(SaveKeys::LastShutdownTime) : std::string();
+    const auto ticks = offline::parseTicks(record);
     const auto elapsed = ticks ? offline::elapsedTicks(engine().localTicks(), *ticks) : std::nullopt;
+    if (!elapsed && saved && saved->hasKey(SaveKeys::LastShutdownTime))
+        saved->reportCorrection(SaveKeys::LastShutdownTime, "\"" + record + "\"", "no quit time, so nothing is paid",
+                                ticks ? "a tick count past every date" : "not a tick count");
     if (elapsed) {
         lastShutdownTime = *ticks;
         const std::string span = offline::formatSpan(*elapsed);
@@ -125,7 +129,7 @@ void OfflineEarning::OnGameStartup() {
             SimulatePlay(*elapsed);
         }
     }
-    saveInt(SaveKeys::TimeToCheck, 0);
+    if (!offerUnpaid) saveInt(SaveKeys::TimeToCheck, 0);
 }
 
 void OfflineEarning::SimulatePlayDay() { RewardCoins(offline::earnings(offline::kTicksPerDay, coinsPerHour)); }
@@ -141,14 +145,19 @@ void OfflineEarning::RewardCoins(int a) {
         collectButton->onClick.add([this] { OnClickCollect(); });
         collectBound = true;
     }
-    saveInt(SaveKeys::TimeToCheck, 0);
+    offerUnpaid = true;
 }
 
 void OfflineEarning::OnClickCollect() {
-    if (eng::Store* saved = store()) addSavedGems(*saved, amount);
+    if (eng::Store* saved = store())
+        saved->transaction([this](eng::Store::Batch& payout) {
+            addSavedGems(payout, amount);
+            if (offerUnpaid) payout.setInt(SaveKeys::TimeToCheck, 0);
+        });
     const bool paid = amount > 0;
     // Paid once, however often the button is reached.
     amount = 0;
+    offerUnpaid = false;
     if (_UIController) {
         _UIController->SetGem();
         if (paid) _UIController->OfflineCollectAudio();
@@ -157,7 +166,13 @@ void OfflineEarning::OnClickCollect() {
 }
 
 void OfflineEarning::onApplicationQuit() {
+    // An offer still open is replaced by this quit's record.
+    offerUnpaid = false;
     if (eng::Store* saved = store()) offline::recordQuit(*saved, engine().localTicks());
+}
+
+void OfflineEarning::onDestroy() {
+    if (offerUnpaid) saveInt(SaveKeys::TimeToCheck, 0);
 }
 
 }  // namespace game

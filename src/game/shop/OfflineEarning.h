@@ -61,6 +61,8 @@ public:
     void start() override;
     // The quit record.
     void onApplicationQuit() override;
+    // Leaving the scene without collecting lets the offer go.
+    void onDestroy() override;
 
     void OnGameStartup();
     // Pays the hours away (`span` in ticks, under a day).
@@ -91,6 +93,9 @@ private:
     std::int64_t lastShutdownTime = 0;
     int amount = 0;
     bool collectBound = false;
+    // An offer is on screen and "TimeToCheck" still 1: it is cleared with the gems it pays, in one
+    // commit, so a crash before the collect offers the same earnings again at the next launch.
+    bool offerUnpaid = false;
 };
 
 }  // namespace game

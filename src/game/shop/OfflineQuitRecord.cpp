@@ -9,8 +9,10 @@
 namespace game {
 
 void offline::recordQuit(eng::Store& store, std::int64_t localTicks) {
-    store.setString(SaveKeys::LastShutdownTime, std::to_string(localTicks));
-    store.setInt(SaveKeys::TimeToCheck, 1);
+    store.transaction([localTicks](eng::Store::Batch& record) {
+        record.setString(SaveKeys::LastShutdownTime, std::to_string(localTicks));
+        record.setInt(SaveKeys::TimeToCheck, 1);
+    });
 }
 
 void OfflineQuitRecord::onApplicationQuit() {

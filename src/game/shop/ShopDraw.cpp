@@ -57,9 +57,13 @@ void ShopScene::UnlockRandom() {
     const int count = static_cast<int>(locked.size());
     const int startSlot = OutlineObject < count ? OutlineObject : 0;
     const int winnerSlot = (startSlot + ndOpen) % count;
-    // Charged and won in one go: the draw that follows only shows it.
-    addSavedGems(*saved, -kSkinPrice);
-    saved->setInt(SaveKeys::isUnlockedNail(locked[static_cast<std::size_t>(winnerSlot)]), 1);
+    // Charged and won in one commit, so no crash can take the gems without giving the skin; the
+    // draw that follows only shows it.
+    const int won = locked[static_cast<std::size_t>(winnerSlot)];
+    saved->transaction([won](eng::Store::Batch& purchase) {
+        addSavedGems(purchase, -kSkinPrice);
+        purchase.setInt(SaveKeys::isUnlockedNail(won), 1);
+    });
     playFeedbackSound(saved, AudioSource.get(), AUDPurchase);
     showCoins();
     drawRunning_ = true;

@@ -48,7 +48,7 @@ void UpgradeCubes::awake() {
     if (eng::SceneObject* player = scene().findWithTag("Player")) _Playersc = player->getComponent<Player>();
     const eng::Store* saved = store();
     currentGem = savedGems(saved);
-    currentLevel = upgrade::clampLevel(saved ? saved->getInt(UpgradeCubeLevel, 0) : 0, cubes.size());
+    currentLevel = upgrade::savedLevel(saved, UpgradeCubeLevel, cubes.size());
     if (UpgradeButton) UpgradeButton->onClick.add([this] { UpgradeButtonOnClick(); });
     if (AdUpgradeButton) AdUpgradeButton->onClick.add([this] { AdUpgradeOnClick(); });
     if (cubes.size() < 2) return;

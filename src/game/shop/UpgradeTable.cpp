@@ -95,9 +95,23 @@ bool raiseLevel(eng::Store* store, std::string_view key, int& level, std::size_t
 
 bool buyWithGems(eng::Store* store, std::string_view key, int& level, std::size_t rows, int gemCopy, int price) {
     if (isMax(level, rows) || gemCopy < price || savedGems(store) < price) return false;
-    raiseLevel(store, key, level, rows);
-    if (store) store->setInt(SaveKeys::Gem, gemSum(savedGems(store), -static_cast<std::int64_t>(price)));
+    ++level;
+    // The level and its price in one commit: a crash between them would give a free level.
+    if (store)
+        store->transaction([&](eng::Store::Batch& purchase) {
+            purchase.setInt(key, level);
+            addSavedGems(purchase, -static_cast<std::int64_t>(price));
+        });
     return true;
+}
+
+int savedLevel(const eng::Store* store, std::string_view key, std::size_t rows) {
+    const int saved = store ? store->getInt(key, 0) : 0;
+    const int level = clampLevel(saved, rows);
+    if (level != saved)
+        store->reportCorrection(key, std::to_string(saved), std::to_string(level),
+                                saved < level ? "below the first level" : "past the table's top level");
+    return level;
 }
 
 }  // namespace game::upgrade

@@ -26,6 +26,9 @@ namespace game::upgrade {
 // The saved level kept inside 0..rows - 2, so a shortened table or a bad saved value never reads
 // past the table nor adds more than its levels.
 int clampLevel(int saved, std::size_t rows);
+// The level saved under `key` (absent: 0), kept inside the table with clampLevel; a saved value it
+// changes is named in the log.
+int savedLevel(const eng::Store* store, std::string_view key, std::size_t rows);
 // From here the card shows "Max".
 bool isMax(int level, std::size_t rows);
 

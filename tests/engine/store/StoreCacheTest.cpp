@@ -1,6 +1,6 @@
 // The store's reads come from what it last read or wrote only while that is what the database
 // holds: writes of other connections (another Store, plain SQLite, another process) are seen by
-// the next read, and a write that failed leaves the reads as the database is.
+// the next read, and a write that failed reads as the value kept in memory until it is saved.
 #include "engine/store/Store.h"
 
 #include "StoreTestSupport.h"
@@ -131,13 +131,14 @@ struct RefusedCase {
     const char* name;
     bool readFirst;
     bool (*write)(Store& store);
+    StoreValue kept;  // what reads give after the refusal: a set is kept in memory, a delete is not
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
 
 class StoreRefusedWriteTest : public StoreCacheTest, public ::testing::WithParamInterface<RefusedCase> {};
 
-TEST_P(StoreRefusedWriteTest, LeavesReadsAsTheDatabaseIs) {
+TEST_P(StoreRefusedWriteTest, ReadsWhatWasKeptAndSavesItOnceTheDatabaseTakesItAgain) {
     ASSERT_TRUE(store_->setInt("Gem", 5));
     exec("CREATE TRIGGER refuseInsert BEFORE INSERT ON entries WHEN new.key = 'Gem' "
          "BEGIN SELECT RAISE(ABORT, 'refused'); END;"
@@ -147,19 +148,23 @@ TEST_P(StoreRefusedWriteTest, LeavesReadsAsTheDatabaseIs) {
         ASSERT_EQ(store_->getInt("Gem"), 5);
     }
     EXPECT_FALSE(GetParam().write(*store_));
-    EXPECT_EQ(store_->get("Gem"), std::optional<StoreValue>(5));
+    EXPECT_EQ(store_->get("Gem"), std::optional<StoreValue>(GetParam().kept));
     EXPECT_TRUE(store_->hasKey("Gem"));
-    // The store still writes, and keeps reading what it wrote.
+    EXPECT_EQ(Store::open(file_, nullptr)->get("Gem"), std::optional<StoreValue>(5));
+    // Once the database takes writes again, the next one saves what was kept along with its own.
+    exec("DROP TRIGGER refuseInsert; DROP TRIGGER refuseDelete;");
     ASSERT_TRUE(store_->setInt("vibration", 0));
     EXPECT_EQ(store_->getInt("vibration", 1), 0);
-    EXPECT_EQ(store_->getInt("Gem"), 5);
+    EXPECT_EQ(store_->get("Gem"), std::optional<StoreValue>(GetParam().kept));
+    EXPECT_TRUE(store_->unsavedKeys().empty());
+    EXPECT_EQ(Store::open(file_, nullptr)->get("Gem"), std::optional<StoreValue>(GetParam().kept));
 }
 
 const RefusedCase kRefused[] = {
-    {"SetIntAfterARead", true, [](Store& s) { return s.setInt("Gem", 6); }},
-    {"SetIntUnread", false, [](Store& s) { return s.setInt("Gem", 6); }},
-    {"SetStringAfterARead", true, [](Store& s) { return s.setString("Gem", "six"); }},
-    {"DeleteAfterARead", true, [](Store& s) { return s.deleteKey("Gem"); }},
+    {"SetIntAfterARead", true, [](Store& s) { return s.setInt("Gem", 6); }, 6},
+    {"SetIntUnread", false, [](Store& s) { return s.setInt("Gem", 6); }, 6},
+    {"SetStringAfterARead", true, [](Store& s) { return s.setString("Gem", "six"); }, "six"},
+    {"DeleteAfterARead", true, [](Store& s) { return s.deleteKey("Gem"); }, 5},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoreRefusedWriteTest, ::testing::ValuesIn(kRefused),

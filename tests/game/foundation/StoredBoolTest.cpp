@@ -37,7 +37,9 @@ TEST_F(SavedState, GetBoolIsTrueOnlyForAStoredOne) {
         {"zero", [](eng::Store& s) { s.setInt("isZoneChange", 0); }, false, false, false},
         {"two", [](eng::Store& s) { s.setInt("isZoneChange", 2); }, false, false, false},
         {"minus one", [](eng::Store& s) { s.setInt("isZoneChange", -1); }, false, false, false},
-        {"text", [](eng::Store& s) { s.setString("isZoneChange", "1"); }, false, false, false},
+        // Text that is exactly a number reads as that number; any other text as no number.
+        {"text one", [](eng::Store& s) { s.setString("isZoneChange", "1"); }, true, true, true},
+        {"text", [](eng::Store& s) { s.setString("isZoneChange", "yes"); }, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,6 +78,8 @@ TEST_F(SavedState, ASkinIndexOutsideTheNineSkinsReadsAsSkinZero) {
         EXPECT_EQ(game::selectedSkin(*store), c.read) << c.stored.value_or(-100);
     }
     store->setString("lastSelectedSkin", "3");
+    EXPECT_EQ(game::readSkinIndex(*store, game::SaveKeys::LastSelectedSkin), 3);
+    store->setString("lastSelectedSkin", "three");
     EXPECT_EQ(game::readSkinIndex(*store, game::SaveKeys::LastSelectedSkin), 0);
 }
 

@@ -41,7 +41,7 @@ TEST(UIController, BadSavedDataFallsBackToTheDefaults) {
         {"skin 99", [](eng::Store& s) { s.setInt("selectedSkin", 99); }},
         {"skin 9", [](eng::Store& s) { s.setInt("selectedSkin", 9); }},
         {"skin -1", [](eng::Store& s) { s.setInt("selectedSkin", -1); }},
-        {"skin as text", [](eng::Store& s) { s.setString("selectedSkin", "4"); }},
+        {"skin as text", [](eng::Store& s) { s.setString("selectedSkin", "four"); }},
         {"gems as text", [](eng::Store& s) { s.setString("Gem", "lots"); }},
     };
     for (const Case& c : cases) {

@@ -105,6 +105,36 @@ TEST(OfflineEarning, OnlyTheFirstLevelSceneOfALaunchPays) {
     EXPECT_EQ(second.store().getInt("Gem", -1), 500);
 }
 
+// The quit record stays until the offer is collected, so a crash before the collect offers it
+// again; leaving the scene without collecting lets it go, as collecting would.
+TEST(OfflineEarning, AnOfferLeftUncollectedIsClearedWhenItsSceneEnds) {
+    FlowRun run("HLevel3", 60);
+    run.saved("OfflineEarning", kRate100);
+    run.saved("TimeToCheck", 1);
+    run.savedString("LastShutdownTime", std::to_string(ticksAt("2027-01-01T10:00:00")));
+    run.now("2027-01-01T15:59:00");
+    run.input("25 click restartButton");
+    Offer offer;
+    bool offeredAgain = true;
+    int timeToCheckWhileOffered = -1;
+    run.everyFrame([&](eng::Engine& engine, long long frame) {
+        if (frame == 10) {
+            offer = {shown(component<game::OfflineEarning>(run).panelOfflineEarning), ""};
+            timeToCheckWhileOffered = engine.find<eng::Store>()->getInt("TimeToCheck", -1);
+        }
+        if (frame == 40) offeredAgain = shown(component<game::OfflineEarning>(run).panelOfflineEarning);
+    });
+    run.run();
+    EXPECT_EQ(run.scenes(), (std::vector<std::string>{"HLevel3", "HLevel3"}));
+    EXPECT_TRUE(offer.shown);
+    EXPECT_EQ(timeToCheckWhileOffered, 1);
+    EXPECT_FALSE(offeredAgain);
+    EXPECT_TRUE(run.storeWrites("Gem").empty());
+    ASSERT_FALSE(run.storeWrites("TimeToCheck").empty());
+    EXPECT_EQ(run.storeWrites("TimeToCheck").front()["value"], 0);
+    EXPECT_GE(run.storeWrites("TimeToCheck").front()["frame"].get<long long>(), 25);
+}
+
 TEST(OfflineEarning, AQuitRecordThatIsNoTickCountPaysNothingAndIsCleared) {
     // Anything may have written the entry: only plain decimal digits within 64 bits are a time.
     // A time past every calendar (the largest count) is read as ticks, never as a date.
