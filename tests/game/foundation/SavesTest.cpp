@@ -90,7 +90,9 @@ TEST(Saves, WhatIsStillUnsavedAtQuitIsNamedAndTheGameExitsFour) {
     const std::string err = shop.runAndReadStderr();
     EXPECT_EQ(shop.run.exitCode, 4);
     EXPECT_EQ(countOf(err, "could not save \"Gem\""), 1) << "said once, not at every retry: " << err;
-    EXPECT_NE(err.find("2 entries could not be saved to"), std::string::npos) << err;
+    // The purchase and the visit's offline record, written at quit.
+    EXPECT_NE(err.find("4 entries could not be saved to"), std::string::npos) << err;
+    EXPECT_NE(err.find("\"Gem\" \"LastShutdownTime\" \"TimeToCheck\""), std::string::npos) << err;
     EXPECT_TRUE(shop.skinsSaved().empty());
     EXPECT_EQ(shop.gemsSaved, 3000);
 }
