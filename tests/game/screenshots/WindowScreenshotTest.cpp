@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,28 +59,39 @@ struct Reference {
 
 std::string sizeName(glm::ivec2 s) { return std::to_string(s.x) + "x" + std::to_string(s.y); }
 
-void setUpLevel(FlowRun& run) { run.options.frames = kStageCount * kFramesPerStage + 1; }
+// The level at rest, run up to `frames`.
+std::unique_ptr<FlowRun> level(long long frames) {
+    return std::make_unique<FlowRun>("HLevel1", frames, FlowRun::Content::GameOnly);
+}
 
-// Headless runs, one per picture size, screenshots at the frames that size is shown in the window.
+// A headless run at one picture size with screenshots at `frames`, and where the HUD's regions are.
+Reference headlessReference(const fs::path& dir, glm::ivec2 size, const std::vector<long long>& frames) {
+    auto levelRun = level(frames.back() + 1);
+    FlowRun& run = *levelRun;
+    run.options.width = size.x;
+    run.options.height = size.y;
+    for (long long frame : frames)
+        run.options.screenshots.push_back({frame, dir / ("h" + sizeName(size) + "-" + std::to_string(frame) + ".png")});
+    run.run();
+    Reference ref;
+    for (const auto& shot : run.options.screenshots)
+        if (fs::exists(shot.file)) ref.shots[shot.frame] = eng::loadImageFile(shot.file);
+    for (const char* region : kHudRegions)
+        if (eng::SceneObject* o = run.engine().activeScene()->find(region))
+            if (auto* layout = o->getComponent<eng::RectLayout>()) ref.regions[region] = layout->rect();
+    return ref;
+}
+
+// One headless run per picture size of the stages, screenshots at the frames it is shown in the window.
 std::map<std::string, Reference> headlessReferences(const fs::path& dir) {
-    std::map<std::string, Reference> refs;
-    std::map<std::string, glm::ivec2> sizes;
-    for (const Stage& s : kStages) sizes[sizeName(s.picture)] = s.picture;
-    for (const auto& [name, size] : sizes) {
-        FlowRun run("HLevel1", 0, FlowRun::Content::GameOnly);
-        setUpLevel(run);
-        run.options.width = size.x;
-        run.options.height = size.y;
-        for (long long i = 0; i < kStageCount; ++i)
-            if (kStages[i].picture == size) run.options.screenshots.push_back({shotFrame(i), dir / ("h" + name + "-" + std::to_string(i) + ".png")});
-        run.run();
-        Reference& ref = refs[name];
-        for (const auto& shot : run.options.screenshots)
-            if (fs::exists(shot.file)) ref.shots[shot.frame] = eng::loadImageFile(shot.file);
-        for (const char* region : kHudRegions)
-            if (eng::SceneObject* o = run.engine().activeScene()->find(region))
-                if (auto* layout = o->getComponent<eng::RectLayout>()) ref.regions[region] = layout->rect();
+    std::map<std::string, std::pair<glm::ivec2, std::vector<long long>>> sizes;
+    for (long long i = 0; i < kStageCount; ++i) {
+        auto& [size, frames] = sizes[sizeName(kStages[i].picture)];
+        size = kStages[i].picture;
+        frames.push_back(shotFrame(i));
     }
+    std::map<std::string, Reference> refs;
+    for (const auto& [name, wanted] : sizes) refs[name] = headlessReference(dir, wanted.first, wanted.second);
     return refs;
 }
 
@@ -130,6 +142,28 @@ std::string firstLine(const std::string& command) {
     return line;
 }
 
+// Windows go to this SDL video driver (and X display) until it goes out of scope; the headless
+// references draw through the offscreen driver, so they come before it.
+class VideoDriver {
+public:
+    explicit VideoDriver(const std::string& driver, const std::string& display = "") {
+        if (const char* was = std::getenv("SDL_VIDEODRIVER")) before_ = was;
+        setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+        if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    }
+    ~VideoDriver() {
+        if (before_) setenv("SDL_VIDEODRIVER", before_->c_str(), 1);
+        else unsetenv("SDL_VIDEODRIVER");
+    }
+    VideoDriver(const VideoDriver&) = delete;
+    VideoDriver& operator=(const VideoDriver&) = delete;
+
+private:
+    std::optional<std::string> before_;
+};
+
+bool xToolsInstalled() { return run("command -v import && command -v xdotool") == 0; }
+
 enum class Display { Offscreen, Xvfb };
 
 class WindowScreenshotTest : public ::testing::TestWithParam<Display> {
@@ -141,7 +175,7 @@ TEST_P(WindowScreenshotTest, TheHudPresentedInAWindowIsTheHeadlessOneAtEverySize
     const Display display = GetParam();
     std::optional<testsupport::XvfbDisplay> xvfb;
     if (display == Display::Xvfb) {
-        if (run("command -v import && command -v xdotool") != 0) GTEST_SKIP() << "imagemagick or xdotool missing";
+        if (!xToolsInstalled()) GTEST_SKIP() << "imagemagick or xdotool missing";
         xvfb.emplace("1600x2600x24");
         if (xvfb->name().empty()) GTEST_SKIP() << "Xvfb missing or not starting";
     }
@@ -149,17 +183,11 @@ TEST_P(WindowScreenshotTest, TheHudPresentedInAWindowIsTheHeadlessOneAtEverySize
     const auto& first = refs.at(sizeName(kStages[0].picture));
     if (first.shots.empty()) GTEST_SKIP() << "no OpenGL here to draw the screenshots";
 
-    // The references drew through the offscreen driver; the window goes where the case says.
-    const char* before = std::getenv("SDL_VIDEODRIVER");
-    const std::string driverBefore = before ? before : "";
-    if (xvfb) {
-        setenv("DISPLAY", xvfb->name().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-    } else {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    }
-    FlowRun window("HLevel1", 0, FlowRun::Content::GameOnly);
-    setUpLevel(window);
+    std::optional<VideoDriver> driver;
+    if (xvfb) driver.emplace("x11", xvfb->name());
+    else driver.emplace("offscreen");
+    auto windowRun = level(kStageCount * kFramesPerStage + 1);  // and the capture after the last stage
+    FlowRun& window = *windowRun;
     window.options.headless = false;
     window.options.width = kStages[0].window.x;
     window.options.height = kStages[0].window.y;
@@ -193,8 +221,7 @@ TEST_P(WindowScreenshotTest, TheHudPresentedInAWindowIsTheHeadlessOneAtEverySize
         }
     });
     window.run();
-    if (driverBefore.empty()) unsetenv("SDL_VIDEODRIVER");
-    else setenv("SDL_VIDEODRIVER", driverBefore.c_str(), 1);
+    driver.reset();
     ASSERT_EQ(window.exitCode, 0);
 
     for (long long i = 0; i < kStageCount; ++i) {
@@ -212,6 +239,40 @@ TEST_P(WindowScreenshotTest, TheHudPresentedInAWindowIsTheHeadlessOneAtEverySize
         EXPECT_EQ(glm::ivec2(captured.width, captured.height), stage.window) << name;
         expectHudMatches("X capture at " + name, captured, stage.offset, ref, shotFrame(i));
     }
+}
+
+// --fullscreen on a bare X server, with no window manager to ask: the window takes the whole
+// screen, and shows the headless picture of the screen's size.
+TEST(WindowScreenshot, FullScreenWithNoWindowManagerShowsTheHeadlessPictureOfTheScreen) {
+    if (!xToolsInstalled()) GTEST_SKIP() << "imagemagick or xdotool missing";
+    testsupport::XvfbDisplay xvfb("800x1400x24");
+    if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb missing or not starting";
+    testsupport::ScratchDir dir;
+    const glm::ivec2 screen{800, 1400};
+    constexpr long long kShot = 3;
+    const Reference ref = headlessReference(dir.path(), screen, {kShot});
+    if (ref.shots.empty()) GTEST_SKIP() << "no OpenGL here to draw the screenshots";
+
+    VideoDriver x11("x11", xvfb.name());
+    auto windowRun = level(kShot + 2);
+    FlowRun& window = *windowRun;
+    window.options.headless = false;
+    window.options.fullscreen = true;
+    window.options.screenshots.push_back({kShot, dir.path() / "window.png"});
+    const fs::path capture = dir.path() / "screen.png";
+    window.everyFrame([&](eng::Engine&, long long frame) {
+        if (frame == kShot + 1) {
+            EXPECT_EQ(run("import -display " + xvfb.name() + " -window root " + capture.string()), 0);
+        }
+    });
+    window.run();
+    ASSERT_EQ(window.exitCode, 0);
+
+    const eng::Image read = eng::loadImageFile(window.options.screenshots[0].file);
+    EXPECT_EQ(glm::ivec2(read.width, read.height), screen);
+    expectHudMatches("window framebuffer", read, glm::ivec2(0), ref, kShot);
+    ASSERT_TRUE(fs::exists(capture));
+    expectHudMatches("the screen", eng::loadImageFile(capture), glm::ivec2(0), ref, kShot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, WindowScreenshotTest, ::testing::Values(Display::Offscreen, Display::Xvfb),
