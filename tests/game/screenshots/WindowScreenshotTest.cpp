@@ -146,20 +146,29 @@ std::string firstLine(const std::string& command) {
 // references draw through the offscreen driver, so they come before it.
 class VideoDriver {
 public:
-    explicit VideoDriver(const std::string& driver, const std::string& display = "") {
-        if (const char* was = std::getenv("SDL_VIDEODRIVER")) before_ = was;
-        setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
-        if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-    }
-    ~VideoDriver() {
-        if (before_) setenv("SDL_VIDEODRIVER", before_->c_str(), 1);
-        else unsetenv("SDL_VIDEODRIVER");
-    }
-    VideoDriver(const VideoDriver&) = delete;
-    VideoDriver& operator=(const VideoDriver&) = delete;
+    explicit VideoDriver(const std::string& driver, const std::string& display = "")
+        : driver_("SDL_VIDEODRIVER", driver), display_("DISPLAY", display) {}
 
 private:
-    std::optional<std::string> before_;
+    // An environment variable set (unless `value` is empty) while it lives, then as it was.
+    class Setting {
+    public:
+        Setting(const char* name, const std::string& value) : name_(name) {
+            if (const char* was = std::getenv(name)) before_ = was;
+            if (!value.empty()) setenv(name, value.c_str(), 1);
+        }
+        ~Setting() {
+            if (before_) setenv(name_, before_->c_str(), 1);
+            else unsetenv(name_);
+        }
+        Setting(const Setting&) = delete;
+        Setting& operator=(const Setting&) = delete;
+
+    private:
+        const char* name_;
+        std::optional<std::string> before_;
+    };
+    Setting driver_, display_;
 };
 
 bool xToolsInstalled() { return run("command -v import && command -v xdotool") == 0; }
@@ -203,10 +212,11 @@ TEST_P(WindowScreenshotTest, TheHudPresentedInAWindowIsTheHeadlessOneAtEverySize
             EXPECT_EQ(run("xdotool windowmove " + id + " 0 0"), 0);
         }
         if (frame == 0 || frame % kFramesPerStage != 0) return;
-        SDL_Window* shown = SDL_GL_GetCurrentWindow();
-        ASSERT_TRUE(shown);
         const long long next = frame / kFramesPerStage;
         if (!xvfb) {
+            // The window the game draws in holds the GL context; resized as the program would.
+            SDL_Window* shown = SDL_GL_GetCurrentWindow();
+            ASSERT_TRUE(shown);
             if (next < kStageCount) SDL_SetWindowSize(shown, kStages[next].window.x, kStages[next].window.y);
             return;
         }
