@@ -8,6 +8,7 @@ packages=(
   libbullet-dev libopenal-dev libopenal1
   libgtest-dev libgmock-dev libbenchmark-dev python3
   clang libclang-rt-dev
+  xvfb imagemagick xdotool  # the window test: a real X display, its captures and resizes
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -20,5 +21,5 @@ fi
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+"${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"

@@ -93,11 +93,12 @@ public:
 
     // The engine's side, once it is there: drawing goes into the window, the pointer maps onto
     // the picture.
-    void attach(Renderer& renderer, Pointer& pointer, Keyboard& keyboard, glm::ivec2 aspect) {
+    void attach(Renderer& renderer, Pointer& pointer, Keyboard& keyboard, const AppConfig& config) {
         renderer_ = &renderer;
         pointer_ = &pointer;
         keyboard_ = &keyboard;
-        aspect_ = aspect;
+        tallest_ = config.tallestAspect;
+        widest_ = config.widestAspect;
         renderer.attachSurface(window_.get());
         layout();
     }
@@ -117,12 +118,17 @@ public:
             switch (e.type) {
                 case SDL_QUIT: engine.requestQuit(); break;
                 case SDL_WINDOWEVENT:
+                    // A window made anew (see GlWindow::followResize) leaves the old one's last events.
+                    if (e.window.windowID != window_->windowId()) break;
                     switch (e.window.event) {
                         case SDL_WINDOWEVENT_CLOSE: engine.requestQuit(); break;
                         case SDL_WINDOWEVENT_FOCUS_LOST: paused_ = true; break;
                         case SDL_WINDOWEVENT_FOCUS_GAINED: paused_ = false; break;
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        case SDL_WINDOWEVENT_RESIZED: layout(); break;
+                        case SDL_WINDOWEVENT_RESIZED:
+                            window_->followResize();
+                            layout();
+                            break;
                         default: break;
                     }
                     break;
@@ -167,9 +173,10 @@ public:
     bool vsync() const { return vsync_; }
 
 private:
-    // The picture keeps the portrait aspect inside the drawable, at full drawable resolution.
+    // The picture fills the drawable, at full drawable resolution, at the portrait aspects the
+    // game is laid out for, and is letterboxed at the nearest of them in any other.
     void layout() {
-        box_ = Letterbox::fit(aspect_, window_->drawableSize());
+        box_ = Letterbox::fitBetween(window_->drawableSize(), tallest_, widest_);
         renderer_->setRenderSize(box_.size);
         pointer_->setRenderHeight(static_cast<float>(box_.size.y));
     }
@@ -186,7 +193,7 @@ private:
     Renderer* renderer_ = nullptr;
     Pointer* pointer_ = nullptr;
     Keyboard* keyboard_ = nullptr;
-    glm::ivec2 aspect_{1, 1};
+    glm::ivec2 tallest_{1, 1}, widest_{1, 1};
     std::unique_ptr<GlWindow> window_;
     Letterbox box_;
     std::optional<SDL_FingerID> finger_;
@@ -252,7 +259,7 @@ int runApp(Engine& engine, const AppConfig& config, const InputScript* script,
     if (opened) {
         window = std::move(opened->platform_);
         opened.reset();
-        window->attach(*renderer, *pointer, *keyboard, size);
+        window->attach(*renderer, *pointer, *keyboard, config);
     }
 
     FramePacer pacer;

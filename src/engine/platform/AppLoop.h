@@ -1,7 +1,9 @@
 // AppLoop: runs an Engine frame by frame, in a window or headless, until it quits.
 //
-// Each frame: window events (close -> quit request; Escape and the back key -> Keyboard presses; focus lost -> paused: no frames run; resize ->
-// the picture letterboxed at the portrait aspect, drawn at the drawable size for high DPI), the
+// Each frame: window events (close -> quit request; Escape and the back key -> Keyboard presses;
+// focus lost -> paused: no frames run; resize -> a new render size: the whole drawable at the
+// portrait aspects from `tallestAspect` to `widestAspect`, letterboxed at the nearest of them at
+// any other, always at drawable pixels for high DPI), the
 // pointer from mouse, touch and the input script, engine.runFrame(dt), drawing (every frame in a
 // window; headless only when a screenshot is due), the screenshots of that frame. It stops after
 // `frames` frames or on a quit request and always ends through engine.quit().
@@ -28,6 +30,8 @@ struct AppConfig {
     bool headless = false;
     glm::ivec2 size{720, 1280};  // window size, or the render size headless
     bool fullscreen = false;
+    // Width:height of the narrowest and the widest picture a window shows unboxed.
+    glm::ivec2 tallestAspect{9, 21}, widestAspect{3, 4};
     std::optional<float> fixedDt;  // headless default 1/60; windowed default real time
     std::vector<std::pair<long long, std::filesystem::path>> screenshots;
     std::optional<long long> frames;

@@ -17,7 +17,8 @@ namespace eng {
 
 #define CUBETRAIL_SDL_FUNCTIONS(X)                                                                        \
     X(InitSubSystem) X(QuitSubSystem) X(WasInit) X(GetError) X(SetHint) X(GetCurrentVideoDriver)         \
-    X(PollEvent) X(CreateWindow) X(DestroyWindow) X(GetWindowSize) X(GetWindowID) X(GL_ResetAttributes) \
+    X(PollEvent) X(CreateWindow) X(DestroyWindow) X(GetWindowSize) X(SetWindowSize) X(GetWindowID)        \
+    X(GL_ResetAttributes) X(GetDisplayBounds)                                                           \
     X(GL_SetAttribute) X(GL_CreateContext) X(GL_DeleteContext) X(GL_MakeCurrent)                      \
     X(GL_GetDrawableSize) X(GL_SwapWindow) X(GL_SetSwapInterval) X(NumJoysticks) X(IsGameController)   \
     X(GameControllerOpen) X(GameControllerClose) X(GameControllerGetAttached) X(GameControllerRumble)

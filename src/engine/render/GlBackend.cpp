@@ -274,8 +274,8 @@ struct GlBackend::State {
     } kept;
     GLuint dynamicVao = 0, dynamicBuffer = 0;
     GLuint overlayVao = 0, overlayBuffer = 0;
-    GLuint framebuffer = 0, colorTexture = 0, depthBuffer = 0;
-    glm::ivec2 size{0};
+    // Where the frame's picture sits in the default framebuffer, in GL's rows (bottom up).
+    glm::ivec2 pictureOrigin{0}, pictureSize{0};
 
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
@@ -289,9 +289,6 @@ struct GlBackend::State {
         glDeleteBuffers(3, buffers);
         GLuint arrays[] = {dynamicVao, overlayVao};
         glDeleteVertexArrays(2, arrays);
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteTextures(1, &colorTexture);
-        glDeleteRenderbuffers(1, &depthBuffer);
         glDeleteProgram(sceneProgram);
         glDeleteProgram(overlayProgram);
     }
@@ -425,26 +422,6 @@ struct GlBackend::State {
         }
     }
 
-    void resizeTarget(glm::ivec2 want) {
-        if (want == size && framebuffer) return;
-        size = want;
-        if (!framebuffer) {
-            glGenFramebuffers(1, &framebuffer);
-            glGenTextures(1, &colorTexture);
-            glGenRenderbuffers(1, &depthBuffer);
-        }
-        glBindTexture(GL_TEXTURE_2D, colorTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                  depthBuffer);
-    }
-
     void setBlend(Material::Blend blend) {
         if (blend == Material::Blend::Opaque) {
             glDisable(GL_BLEND);
@@ -547,27 +524,27 @@ std::unique_ptr<GlBackend> GlBackend::create(bool gles, std::string& error) {
     return backend;
 }
 
-void GlBackend::beginFrame(glm::ivec2 size, glm::vec4 clear) {
+void GlBackend::beginFrame(glm::ivec2 drawable, const Letterbox& picture, glm::vec4 clear) {
     State& s = *state_;
     stats_ = {};
     s.sweep();
-    s.resizeTarget(glm::max(size, glm::ivec2(1)));
-    glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
-    glViewport(0, 0, s.size.x, s.size.y);
-    glDepthMask(GL_TRUE);
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-void GlBackend::beginScreenFrame(glm::ivec2 size, glm::vec4 clear) {
-    State& s = *state_;
-    stats_ = {};
-    s.sweep();
+    s.pictureSize = glm::max(picture.size, glm::ivec2(1));
+    // The box is measured from the top; GL counts rows from the bottom.
+    s.pictureOrigin = {picture.offset.x, drawable.y - picture.offset.y - s.pictureSize.y};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
+    if (picture.size != drawable) {
+        glViewport(0, 0, drawable.x, drawable.y);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glViewport(s.pictureOrigin.x, s.pictureOrigin.y, s.pictureSize.x, s.pictureSize.y);
+    glScissor(s.pictureOrigin.x, s.pictureOrigin.y, s.pictureSize.x, s.pictureSize.y);
+    glEnable(GL_SCISSOR_TEST);
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The viewport keeps every draw inside the picture; the scissor was for the clear.
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlBackend::drawScene(const DrawList& list) {
@@ -669,7 +646,8 @@ void GlBackend::drawOverlay(const Overlay& overlay) {
         verts.insert(verts.end(), {a, b, c, a, c, d});
     }
     glUseProgram(s.overlayProgram);
-    glUniform2f(s.overlaySize, static_cast<float>(s.size.x), static_cast<float>(s.size.y));
+    // Quads are in the overlay's pixels; the viewport maps them onto the picture.
+    glUniform2f(s.overlaySize, overlay.size().x, overlay.size().y);
     glUniform1i(s.overlayTexture, 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -705,37 +683,26 @@ void GlBackend::drawOverlay(const Overlay& overlay) {
 
 Image GlBackend::readPixels() const {
     const State& s = *state_;
+    const glm::ivec2 size = s.pictureSize;
     Image image;
-    image.width = s.size.x;
-    image.height = s.size.y;
+    image.width = size.x;
+    image.height = size.y;
     image.channels = 4;
-    image.pixels.resize(static_cast<std::size_t>(s.size.x) * static_cast<std::size_t>(s.size.y) * 4);
-    if (!s.framebuffer) return image;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.framebuffer);
+    const std::size_t row = static_cast<std::size_t>(size.x) * 4;
+    image.pixels.resize(row * static_cast<std::size_t>(size.y));
+    // The default framebuffer's colour buffer being drawn (a window's back buffer, not yet swapped).
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     std::vector<std::uint8_t> flipped(image.pixels.size());
-    glReadPixels(0, 0, s.size.x, s.size.y, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    // GL reads bottom row first.
-    std::size_t row = static_cast<std::size_t>(s.size.x) * 4;
-    for (int y = 0; y < s.size.y; ++y)
-        std::copy_n(flipped.data() + static_cast<std::size_t>(s.size.y - 1 - y) * row, row,
-                    image.pixels.data() + static_cast<std::size_t>(y) * row);
+    glReadPixels(s.pictureOrigin.x, s.pictureOrigin.y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    // GL reads bottom row first. What was presented is opaque, whether or not the framebuffer
+    // keeps an alpha channel.
+    for (int y = 0; y < size.y; ++y) {
+        std::uint8_t* out = image.pixels.data() + static_cast<std::size_t>(y) * row;
+        std::copy_n(flipped.data() + static_cast<std::size_t>(size.y - 1 - y) * row, row, out);
+        for (std::size_t a = 3; a < row; a += 4) out[a] = 255;
+    }
     return image;
-}
-
-void GlBackend::blitToScreen(glm::ivec2 drawable) {
-    State& s = *state_;
-    Letterbox box = Letterbox::fit(s.size, drawable);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, drawable.x, drawable.y);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.framebuffer);
-    // The box is measured from the top; GL counts rows from the bottom.
-    int y0 = drawable.y - box.offset.y - box.size.y;
-    glBlitFramebuffer(0, 0, s.size.x, s.size.y, box.offset.x, y0, box.offset.x + box.size.x,
-                      y0 + box.size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 }  // namespace eng

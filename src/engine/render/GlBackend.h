@@ -1,5 +1,9 @@
-// GlBackend: the OpenGL side of the renderer: shaders, GPU copies of meshes and textures, the
-// frame's offscreen target, and submission of a DrawList and an Overlay. GL types stay in the .cpp.
+// GlBackend: the OpenGL side of the renderer: shaders, GPU copies of meshes and textures, and
+// submission of a DrawList and an Overlay. GL types stay in the .cpp.
+//
+// Every frame is drawn the same way: into the default framebuffer of the current surface (a
+// window's, or the hidden one's headless), the picture in its letterbox box, and read back from
+// there. There is no offscreen target, so what is read is what is presented.
 //
 // Every call needs the backend's context current. Construct it with the context current too.
 #pragma once
@@ -14,6 +18,7 @@
 namespace eng {
 
 struct DrawList;
+struct Letterbox;
 class Overlay;
 
 struct RenderStats {
@@ -33,17 +38,15 @@ public:
     GlBackend(const GlBackend&) = delete;
     GlBackend& operator=(const GlBackend&) = delete;
 
-    // Starts a frame into the offscreen target of this size, cleared to `clear`.
-    void beginFrame(glm::ivec2 size, glm::vec4 clear);
-    // Starts a frame straight into the default framebuffer (a window's, of exactly this size),
-    // cleared to `clear`: no offscreen target, nothing to blit, nothing readPixels can read.
-    void beginScreenFrame(glm::ivec2 size, glm::vec4 clear);
+    // Starts a frame in the default framebuffer of `drawable` pixels: the picture goes in the
+    // box `picture` (cleared to `clear`), the bars around it are cleared black.
+    void beginFrame(glm::ivec2 drawable, const Letterbox& picture, glm::vec4 clear);
     void drawScene(const DrawList& list);
+    // Draws the overlay's quads over the whole picture (its size() spans the box).
     void drawOverlay(const Overlay& overlay);
-    // The frame's pixels, rows top to bottom, RGBA.
+    // The picture's pixels as the default framebuffer holds them now (before it is presented),
+    // rows top to bottom, RGBA, opaque; the size of the last frame's box.
     Image readPixels() const;
-    // Copies the frame, letterboxed, into the default framebuffer of this drawable size.
-    void blitToScreen(glm::ivec2 drawable);
 
     const RenderStats& stats() const { return stats_; }
     // The scene shader's source with its version header (the benchmark's bare loop shares it).

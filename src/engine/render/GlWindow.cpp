@@ -1,6 +1,9 @@
 // GlWindow: window and context creation over SDL.
 #include "engine/render/GlWindow.h"
 
+#include <cstring>
+#include <optional>
+
 #include "engine/platform/SdlLibrary.h"
 
 namespace eng {
@@ -8,6 +11,10 @@ namespace eng {
 struct GlWindow::Handles {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    std::string title;
+    Uint32 flags = 0;
+    // Under SDL's offscreen driver: the size the window's GL surface was made with.
+    std::optional<glm::ivec2> fixedSurface;
 };
 
 namespace {
@@ -29,18 +36,33 @@ std::unique_ptr<GlWindow> GlWindow::open(const Options& options, std::string& er
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Full screen is asked of the window manager; with none (a bare X server, a kiosk) the window
+    // would keep its size while SDL reports the screen's, so it is made the screen's size in the
+    // first place.
+    SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size.x, options.size.y};
+    SDL_Rect screen;
+    if (options.fullscreen && sdl()->GetDisplayBounds(0, &screen) == 0) place = screen;
     std::string failures;
     for (bool gles : {false, true}) {
         requestContext(gles);
         auto h = std::make_unique<Handles>();
-        h->window = sdl()->CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, options.size.x, options.size.y, flags);
+        h->window = sdl()->CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h, flags);
         if (!h->window) {
             error = std::string("cannot create a window: ") + sdl()->GetError();
             return nullptr;
         }
         h->context = sdl()->GL_CreateContext(h->window);
-        if (h->context) return std::unique_ptr<GlWindow>(new GlWindow(std::move(h), gles));
+        if (h->context) {
+            h->title = options.title;
+            h->flags = flags;
+            const char* driver = sdl()->GetCurrentVideoDriver();
+            if (driver && std::strcmp(driver, "offscreen") == 0) {
+                int w = 0, hgt = 0;
+                sdl()->GetWindowSize(h->window, &w, &hgt);
+                h->fixedSurface = glm::ivec2(w, hgt);
+            }
+            return std::unique_ptr<GlWindow>(new GlWindow(std::move(h), gles));
+        }
         failures += std::string(gles ? "; OpenGL ES 3.0: " : "OpenGL 3.3 core: ") + sdl()->GetError();
         sdl()->DestroyWindow(h->window);
     }
@@ -75,6 +97,29 @@ glm::ivec2 GlWindow::windowSize() const {
 }
 
 std::uint32_t GlWindow::windowId() const { return sdl()->GetWindowID(handles_->window); }
+
+void GlWindow::setSize(glm::ivec2 size) {
+    sdl()->SetWindowSize(handles_->window, size.x, size.y);
+    followResize();
+}
+
+void GlWindow::followResize() {
+    Handles& h = *handles_;
+    const glm::ivec2 size = windowSize();
+    if (!h.fixedSurface || *h.fixedSurface == size) return;
+    requestContext(gles_);  // the new surface takes the context's framebuffer settings
+    SDL_Window* fresh = sdl()->CreateWindow(h.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                            size.x, size.y, h.flags);
+    if (!fresh) return;
+    if (sdl()->GL_MakeCurrent(fresh, h.context) != 0) {
+        sdl()->DestroyWindow(fresh);
+        makeCurrent();
+        return;
+    }
+    sdl()->DestroyWindow(h.window);
+    h.window = fresh;
+    h.fixedSurface = size;
+}
 
 bool GlWindow::enableVsync() {
     makeCurrent();

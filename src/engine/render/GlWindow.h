@@ -38,9 +38,18 @@ public:
     // Swap interval 1; false when the driver refuses (the caller then paces frames itself).
     bool enableVsync();
 
+    // Resizes the window (the program's own resize: the hidden surface, tests).
+    void setSize(glm::ivec2 size);
+    // Brings the drawable to the window's size after a resize. SDL's offscreen driver keeps a
+    // window's GL surface at the size it was made with (the drawable size it reports is not what
+    // can be drawn), so there the window is made anew at its new size and takes over the context,
+    // GL objects and all; elsewhere the drawable follows by itself and this does nothing. The
+    // window's id changes when it is made anew.
+    void followResize();
+
 private:
     struct Handles;
-    explicit GlWindow(std::unique_ptr<Handles> handles, bool gles);
+    GlWindow(std::unique_ptr<Handles> handles, bool gles);
     std::unique_ptr<Handles> handles_;
     bool gles_ = false;
 };

@@ -19,6 +19,16 @@ Letterbox Letterbox::fit(glm::ivec2 pictureAspect, glm::ivec2 surface) {
     return box;
 }
 
+Letterbox Letterbox::fitBetween(glm::ivec2 surface, glm::ivec2 tallest, glm::ivec2 widest) {
+    // Compared as cross products: no rounding decides whether a surface is in the range.
+    auto wider = [](glm::ivec2 a, glm::ivec2 b) {
+        return static_cast<long long>(a.x) * b.y > static_cast<long long>(b.x) * a.y;
+    };
+    if (wider(surface, widest)) return fit(widest, surface);
+    if (wider(tallest, surface)) return fit(tallest, surface);
+    return fit(surface, surface);
+}
+
 glm::vec2 Letterbox::toPicture(glm::vec2 surfacePoint, glm::ivec2 pictureSize) const {
     if (size.x <= 0 || size.y <= 0) return surfacePoint;
     return (surfacePoint - glm::vec2(offset)) * glm::vec2(pictureSize) / glm::vec2(size);

@@ -18,6 +18,9 @@ public:
     bool makeCurrent() override { return window_->makeCurrent(); }
     glm::ivec2 drawableSize() const override { return window_->drawableSize(); }
     void present() override {}
+    void resize(glm::ivec2 size) override {
+        if (window_->drawableSize() != size) window_->setSize(size);
+    }
     bool gles() const override { return window_->gles(); }
 
 private:

@@ -16,6 +16,9 @@ public:
     // Pixels of the default framebuffer (larger than the window size on high-DPI screens).
     virtual glm::ivec2 drawableSize() const = 0;
     virtual void present() = 0;
+    // The hidden surface takes the render size, so a headless frame fills it; a window keeps the
+    // size its user gives it.
+    virtual void resize(glm::ivec2 /*size*/) {}
     // True for an OpenGL ES 3.0 context (shaders take the "300 es" header).
     virtual bool gles() const = 0;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/RenderSurface.h"
 
 namespace eng {
@@ -80,11 +81,10 @@ void Renderer::render(Engine& engine) {
         list_.clear();
     }
     const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    lastOnScreen_ = surface_ && !captureNext_ && surface_->drawableSize() == size_;
-    if (lastOnScreen_)
-        gpu_->beginScreenFrame(size_, clear);
-    else
-        gpu_->beginFrame(size_, clear);
+    RenderSurface& target = surface_ ? *surface_ : *offscreen_;
+    if (!surface_) target.resize(size_);
+    const glm::ivec2 drawable = target.drawableSize();
+    gpu_->beginFrame(drawable, Letterbox::fit(size_, drawable), clear);
     // Canvases that stand in the camera's view are drawn first, behind the 3D scene.
     backdrop_.paint();
     gpu_->drawOverlay(backdrop_);
@@ -92,20 +92,21 @@ void Renderer::render(Engine& engine) {
     overlay_.paint();
     gpu_->drawOverlay(overlay_);
     ++framesRendered_;
+    captured_.reset();
     if (surface_) {
-        if (!lastOnScreen_) gpu_->blitToScreen(surface_->drawableSize());
+        // A window's picture can be read only until it is presented.
+        if (captureNext_) captured_ = gpu_->readPixels();
         surface_->present();
     }
 }
 
 std::optional<Image> Renderer::capture() {
     if (!gpu_ || framesRendered_ == 0) return std::nullopt;
-    if (lastOnScreen_) {
-        error_ = "the frame went straight into the window (ask for it with setCaptureNext)";
-        return std::nullopt;
+    if (surface_) {
+        if (!captured_) error_ = "the frame was presented without being read (ask for it with setCaptureNext)";
+        return captured_;
     }
-    RenderSurface* current = surface_ ? surface_ : offscreen_.get();
-    if (current) current->makeCurrent();
+    offscreen_->makeCurrent();
     return gpu_->readPixels();
 }
 

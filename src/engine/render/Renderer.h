@@ -3,10 +3,12 @@
 // size. The backdrop is for screen-space pictures that sit behind the world (a UI canvas in the
 // camera's view); it writes no depth, so everything 3D draws over it.
 //
-// It needs a GL context only when a frame is drawn: with a window attached it draws there and
-// presents, letterboxed; without one (headless) it makes a hidden context through SDL's offscreen
-// driver the first time render() runs. If no GL can be had, render() does nothing, capture()
-// returns nothing, and the reason is printed once and kept in lastError(): the game goes on.
+// Every frame takes one path: it is drawn into the default framebuffer of a surface, the picture
+// letterboxed at the render size in the surface's drawable, and a screenshot reads it back from
+// there. With a window attached the surface is the window, and the frame is presented; without
+// one (headless) it is a hidden surface of the render size, made through SDL's offscreen driver
+// the first time render() runs. If no GL can be had, render() does nothing, capture() returns
+// nothing, and the reason is printed once and kept in lastError(): the game goes on.
 #pragma once
 
 #include <memory>
@@ -50,13 +52,14 @@ public:
     void render(Engine& engine) override;
     void sceneUnloading(Engine& engine, Scene& scene) override;
 
-    // Whether the next frames are to be read back by capture(). In a window whose drawable is
-    // the render size (no letterbox) a frame is drawn straight into the window, sparing the
-    // copy, unless it is to be read back: then it goes through the offscreen target as always.
+    // Whether the next frames are to be read back by capture(). A window's frame is read from
+    // its framebuffer just before it is presented, so it has to be asked for before render();
+    // headless frames can always be read.
     void setCaptureNext(bool capture) { captureNext_ = capture; }
 
-    // The last frame drawn, rows top to bottom, RGBA; empty if none could be drawn or it went
-    // straight into the window.
+    // The last frame's picture as presented, rows top to bottom, RGBA, opaque, of the size it
+    // has on the surface (the render size, unless a window is set to another aspect); empty if
+    // none could be drawn, or a window's frame was not asked for with setCaptureNext.
     std::optional<Image> capture();
     bool available() const { return static_cast<bool>(gpu_); }
     const std::string& lastError() const { return error_; }
@@ -84,7 +87,7 @@ private:
     std::string error_;
     bool failed_ = false;
     bool captureNext_ = false;
-    bool lastOnScreen_ = false;  // the last frame went straight into the window
+    std::optional<Image> captured_;  // a window's last frame, read before it was presented
     long long framesRendered_ = 0;
 };
 

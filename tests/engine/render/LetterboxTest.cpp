@@ -23,6 +23,25 @@ TEST(LetterboxTest, FitsCentredAtTheLargestSizeThatKeepsTheAspect) {
     EXPECT_EQ(Letterbox::fit({720, 1280}, {0, 0}).size, glm::ivec2(0));
 }
 
+TEST(LetterboxTest, FillsSurfacesWithinTheAspectRangeAndBoxesTheOthersAtTheNearestEnd) {
+    struct Case {
+        glm::ivec2 surface, offset, size;
+    } cases[] = {
+        {{720, 1280}, {0, 0}, {720, 1280}},     // 9:16
+        {{1080, 2340}, {0, 0}, {1080, 2340}},   // 19.5:9
+        {{1536, 2048}, {0, 0}, {1536, 2048}},   // 3:4, the widest end itself
+        {{900, 2100}, {0, 0}, {900, 2100}},     // 9:21, the tallest end itself
+        {{1280, 720}, {370, 0}, {540, 720}},    // landscape: boxed at 3:4
+        {{2048, 2048}, {256, 0}, {1536, 2048}}, // square: boxed at 3:4
+        {{900, 2400}, {0, 150}, {900, 2100}},   // taller than 9:21: boxed at it, bars above and below
+    };
+    for (const auto& c : cases) {
+        Letterbox box = Letterbox::fitBetween(c.surface, {9, 21}, {3, 4});
+        EXPECT_EQ(box.offset, c.offset) << c.surface.x << "x" << c.surface.y;
+        EXPECT_EQ(box.size, c.size) << c.surface.x << "x" << c.surface.y;
+    }
+}
+
 TEST(LetterboxTest, SurfacePointsMapIntoPicturePixels) {
     Letterbox box = Letterbox::fit({720, 1280}, {1920, 1080});
     glm::vec2 p = box.toPicture({656.0f + 304.0f, 540.0f}, {720, 1280});

@@ -2,6 +2,8 @@
 // shared materials, activation and batching.
 #include "RenderFixture.h"
 
+#include "engine/platform/SdlLibrary.h"
+#include "engine/render/GlWindow.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/render/Texture.h"
@@ -227,31 +229,53 @@ TEST_F(SceneRenderTest, RenderersJoiningBeyondABatchsRoomAreAllDrawn) {
     EXPECT_TRUE(colorNear(pixelOf(f, {0.0f, 4.2f, -0.5f}), {0, 0, 1, 1}, 0.02f));
 }
 
-// A window exactly the render size: frames go straight into it, except those to be read back,
-// which come out as the offscreen frames always did.
-TEST_F(SceneRenderTest, AWindowOfTheRenderSizeIsDrawnStraightIntoUnlessTheFrameIsToBeRead) {
-    struct WindowOfRenderSize : RenderSurface {
-        std::unique_ptr<RenderSurface> inner;
-        bool makeCurrent() override { return inner->makeCurrent(); }
-        glm::ivec2 drawableSize() const override { return kSize; }
-        void present() override { inner->present(); }
-        bool gles() const override { return inner->gles(); }
-    };
+// A window's frame is read from the window's own framebuffer just before it is presented, and
+// is the headless frame, overlay and all: in a window of the render size, letterboxed in a wider
+// or a taller one, and after the window is resized between them.
+TEST_F(SceneRenderTest, AWindowsPresentedFrameIsTheHeadlessFrame) {
     spawnBox("Box", {0.0f, 0.0f, 0.0f}, colored({1, 0, 0, 1}));
-    const Image offscreen = frame();
-    WindowOfRenderSize window;
+    OverlayQuad corner;
+    corner.min = {10.0f, 20.0f};
+    corner.max = {60.0f, 50.0f};
+    corner.color = {0.0f, 1.0f, 0.0f, 1.0f};
+    corner.mode = OverlayQuad::Mode::Color;
+    renderer->overlay().setPainter([corner](Overlay& o) {
+        o.clear();
+        o.add(corner);
+    });
+    const Image headless = frame();
+    ASSERT_EQ(headless.width, kSize.x);
+    ASSERT_TRUE(colorNear(pixelAt(headless, 30, 30), {0, 1, 0, 1}, 0.01f)) << "the overlay is drawn headless";
+
     std::string error;
-    window.inner = createOffscreenSurface(error);
-    if (!window.inner) GTEST_SKIP() << error;
-    renderer->attachSurface(&window);
-    engine.runFrame(1.0f / 60.0f);
-    engine.render();
-    EXPECT_EQ(renderer->stats().drawCalls, 1);
-    EXPECT_FALSE(renderer->capture()) << "a frame drawn straight into the window is not read back";
-    renderer->setCaptureNext(true);
-    const Image read = frame();
-    EXPECT_EQ(read.pixels, offscreen.pixels);
+    if (!sdl(&error)) GTEST_SKIP() << error;
+    ASSERT_EQ(sdl()->InitSubSystem(SDL_INIT_VIDEO), 0) << sdl()->GetError();
+    GlWindow::Options options;
+    options.size = kSize;
+    auto window = GlWindow::open(options, error);
+    if (!window) {
+        sdl()->QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << error;
+    }
+    renderer->attachSurface(window.get());
+    const glm::ivec2 sizes[] = {kSize, {kSize.x + 120, kSize.y}, {kSize.x, kSize.y + 90}, kSize};
+    for (glm::ivec2 size : sizes) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        window->setSize(size);
+        ASSERT_EQ(window->drawableSize(), size);
+        renderer->setCaptureNext(false);
+        engine.runFrame(1.0f / 60.0f);
+        engine.render();
+        EXPECT_FALSE(renderer->capture()) << "a presented frame not asked for is not read";
+        renderer->setCaptureNext(true);
+        const Image presented = frame();
+        EXPECT_EQ(presented.width, kSize.x);
+        EXPECT_EQ(presented.height, kSize.y);
+        EXPECT_TRUE(presented.pixels == headless.pixels);
+    }
     renderer->attachSurface(nullptr);
+    window.reset();
+    sdl()->QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(SceneRenderTest, EveryPrimitiveShowsFromTheFront) {
