@@ -232,8 +232,8 @@ def panel_fail():
 def panel_success():
     ribbon = node("Title", [centred((600, 168)), image("Graphics/UI/Ribbon", "#FF5D8F")],
                   [node("Label", [rect((0, 0.2), (1, 1), (0.5, 0.5), (0, 0)), text("<b>LEVEL COMPLETE</b>", 52)])],
-                  position=(0, 360, 0))
-    stars = node("Stars", [centred((330, 124)), image("Graphics/UI/Stars")], position=(0, 200, 0))
+                  position=(0, 340, 0))
+    stars = node("Stars", [centred((330, 124)), image("Graphics/UI/Stars")], position=(0, 185, 0))
     rays = node("Rays", [centred((560, 560)), image("Graphics/UI/Rays", "#FFE06624", raycastTarget=False)],
                 position=(0, 30, 0))
     multiplier = node("x5Text", [centred((500, 200)), text("<b>1X</b>", 150, "#FFD23F", edge=OUTLINE)],
@@ -241,10 +241,10 @@ def panel_success():
     bonus = node("Bonus", [centred((320, 88)), image("Graphics/UI/Pill", "#00000066")], [
         node("Icon", [centred((64, 64)), image("Graphics/UI/Gem")], position=(-90, 0, 0)),
         node("bonusGemsText", [rect((0.5, 0.5), (0.5, 0.5), (0, 0.5), (180, 70)), text("0", 54, align="middleLeft")],
-             position=(-48, 0, 0))], position=(0, -120, 0))
-    next_button = button("nextButton", centred((380, 124)), "#34C759", "<b>NEXT</b>", 56, (0, -290, 0))
+             position=(-48, 0, 0))], position=(0, -125, 0))
+    next_button = button("nextButton", centred((380, 124)), "#34C759", "<b>NEXT</b>", 56, (0, -295, 0))
     gift_button = icon_button("BallonButtonNext", centred((380, 124)), "#FF8C3F", "Graphics/UI/Gift",
-                              "<b>OPEN GIFT</b>", 44, (0, -290, 0), active=False)
+                              "<b>OPEN GIFT</b>", 44, (0, -295, 0), active=False)
     return node("PanelSuccess", [fill(), image(color="#000000A0")],
                 [rays, ribbon, stars, multiplier, bonus, next_button, gift_button], active=False)
 

@@ -58,7 +58,7 @@ def canvas(background, glow, children):
 
 
 # The title ribbon, under the top row (the gem counter, the shop's BACK) so neither covers it.
-RIBBON_Y = 445
+RIBBON_Y = 452
 
 
 def ribbon(words, colour, y):
@@ -89,7 +89,7 @@ def balloon_places():
     for i in range(BALLOONS):
         row, col = divmod(i, 3)
         x = -220 + 220 * col
-        y = 235 - 245 * row + (22 if col == 1 else 0)
+        y = 225 - 240 * row + (12 if col == 1 else 0)
         places.append((x, y))
     return places
 
@@ -119,7 +119,7 @@ def exit_group():
 
 def gift_scene(name, component, rainbow):
     # The game counts the picks down in it.
-    hint = node("PicksLeft", [centred((640, 70)), text("POP <color=#FFD23F><b>3</b></color> BALLOONS!", 40, "#FFFFFF")],
+    hint = node("PicksLeft", [centred((640, 60)), text("POP <color=#FFD23F><b>3</b></color> BALLOONS!", 40, "#FFFFFF")],
                 position=(0, 372, 0))
     balloons = [balloon(i, x, y) for i, (x, y) in enumerate(balloon_places())]
     children = [ribbon("FREE GIFTS", "#FF5D8F", RIBBON_Y), hint, coin_counter([
@@ -157,7 +157,7 @@ def shop_scene():
     grid = node("Grid", [centred((620, 640)), image(ui("Panel"), "#FFFFFF26")], cards, position=(0, -135, 0))
     unlock = big_button("ButtonUnlock", "#3CC862", "UNLOCK  3000", (460, 104), -515, icon="Gem")
     # Under the button: the gems still missing, while the saved gems are short of the price.
-    shortfall = node("UnlockShortfall", [centred((460, 36)), text("", 26, GOLD)], position=(0, -592, 0))
+    shortfall = node("UnlockShortfall", [centred((460, 36)), text("", 30, GOLD)], position=(0, -594, 0))
     exit_button = node("ButtonExit", [centred((170, 76)), image(ui("Pill"), "#00000055"), comp("Button")],
                        [node("Label", [fill(), text("<b>BACK</b>", 36)])], position=(-250, 570, 0))
     children = [ribbon("SKINS", "#FF8C3F", RIBBON_Y), coin_counter(), stage, nails, grid, unlock, shortfall, exit_button]
