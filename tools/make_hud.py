@@ -91,13 +91,15 @@ def line_tracker():
                                                      position=(18, 0, 0))
     track = bar("Track", "#00000055", 30)
     green = bar("greenLine", "#4CD964", 22, fillAmount=0, fill="horizontal")
-    marker = node("playerIcon", [centred((48, 48)), image("Graphics/UI/Marker")], position=(-227, 0, 0))
-    number = node("UILineTrackerLevelText", [centred((64, 64)), image("Graphics/UI/Circle", "#FF5D8F"),
-                                             text("1", 34, edge=OUTLINE)], position=(-282, 0, 0))
-    flag = node("Flag", [centred((48, 48)), image("Graphics/UI/Flag", "#3A3F55")], position=(306, 0, 0))
-    # Centred 18 left of the screen's middle, so the whole bar sits in the middle.
-    return node("uiLineTracker", [safe(at((0.5, 1), (640, 64)))], [track, green, marker, number, flag],
-                position=(-18, -142, 0), active=False)
+    marker = node("playerIcon", [centred((44, 44)), image("Graphics/UI/Marker")], position=(-227, 0, 0))
+    number = node("UILineTrackerLevelText", [centred((54, 54)), image("Graphics/UI/Circle", "#FF5D8F"),
+                                             text("1", 30, edge=OUTLINE)], position=(-282, 0, 0))
+    flag = node("Flag", [centred((44, 44)), image("Graphics/UI/Flag", "#3A3F55")], position=(306, 0, 0))
+    # Centred 18 left of the screen's middle, so the whole bar sits in the middle; right under the
+    # row of the gear and the gem counter, as high as it goes: the character climbs the screen as
+    # the column grows.
+    return node("uiLineTracker", [safe(at((0.5, 1), (640, 54)))], [track, green, marker, number, flag],
+                position=(-18, -110, 0), active=False)
 
 
 def gem_counter():

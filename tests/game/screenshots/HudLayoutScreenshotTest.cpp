@@ -168,4 +168,41 @@ TEST(HudLayoutScreenshot, CharacterAndTrackAheadStayClearOfTheHudAtEveryAspect) 
     }
 }
 
+// As the column grows the camera widens its view and the character rises up the screen; the top
+// bar (the progress bar, the gem counter, the gear) keeps above it while the column holds up to
+// kClearColumn cubes. Taller columns bring the character's head within the top tenth of the
+// screen at every aspect (16 cubes: 6 % from the top), where only the camera can make room.
+constexpr std::size_t kClearColumn = 13;
+
+TEST(HudLayoutScreenshot, TheRisingCharacterStaysBelowTheTopBarDuringTheRun) {
+    for (const Size& size : {kAspects[1], kAspects[4]}) {
+        SCOPED_TRACE(size.name);
+        FlowRun run("HLevel1", 1500, FlowRun::Content::GameOnly);
+        run.options.width = size.width;
+        run.options.height = size.height;
+        run.options.autoplay = true;
+        const glm::vec2 screen(size.width, size.height);
+        float highest = screen.y;  // the character's top, in pixels from the screen's top
+        int looked = 0;
+        run.everyFrame([&](eng::Engine& engine, long long frame) {
+            eng::Scene& scene = *engine.activeScene();
+            auto* hud = scene.findComponent<game::UIController>();
+            eng::SceneObject* cubes = scene.find("Cubes");
+            if (frame % 10 != 0 || !hud || !hud->isGameStart || !cubes) return;
+            if (cubes->transform().childCount() > kClearColumn) return;
+            const eng::Camera* camera = eng::Camera::main(scene);
+            const eng::ScreenRect character = characterOnScreen(scene, *camera, screen);
+            highest = std::min(highest, character.min.y);
+            ++looked;
+            for (const char* top : {"Canvas/uiLineTracker", "Canvas/GemBar", "Canvas/SettingsPanel", "Canvas/restartButton"})
+                EXPECT_FALSE(rectOf(scene, top).overlaps(character))
+                    << top << " " << describe(rectOf(scene, top)) << " covers the character " << describe(character)
+                    << " at frame " << frame;
+        });
+        run.run();
+        EXPECT_GT(looked, 50) << "the run went on";
+        EXPECT_LT(highest, screen.y * 0.2f) << "the character rose high up the screen";
+    }
+}
+
 }  // namespace
