@@ -13,7 +13,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from contentgen.objects import comp, walk, write  # noqa: E402
 from contentgen.ui import (OUTLINE, OUTLINE_AND_SHADOW, at, button, centred, fill, icon_button, image,  # noqa: E402
-                           label, node, rect, text)
+                           label, node, rect, safe, text)
 
 SKINS = 9
 TRAIL_COLOURS = ["#FFD23F", "#FF5D8F", "#3FA7FF", "#6BE36B", "#B36BFF", "#FF8C3F", "#3FFFE0", "#FFFFFF", "#FF3F3F"]
@@ -21,23 +21,33 @@ TRAIL_COLOURS = ["#FFD23F", "#FF5D8F", "#3FA7FF", "#6BE36B", "#B36BFF", "#FF8C3F
 
 # The top of the screen.
 
+# The bottom strip, under the character: what the screen shows before the run. Everything in it
+# stands within the lowest BOTTOM_STRIP units of the screen (inside its safe area), so the
+# character and the track ahead stay clear at every aspect from 3:4 to 9:21: with the camera's
+# fixed vertical view the character's feet stand about a sixth of the screen's height up.
+BOTTOM_STRIP = 212
+STRIP_MARGIN = 16
+
+
 def shop_button():
     # The badge says a skin is for sale: a red dot with "!" on the button's corner.
     badge = node("notificationIcon", [centred((44, 44), (1, 1)), image("Graphics/UI/Badge")],
                  [node("Label", [fill(), text("<b>!</b>", 30)])], position=(-6, -6, 0), active=False)
-    return icon_button("shopButton", at((0.5, 0), (190, 96)), "#34C759", "Graphics/UI/Shop", "SHOP", 32,
-                       (0, 420, 0), [badge])
+    return icon_button("shopButton", safe(at((0.5, 0), (232, 80))), "#34C759", "Graphics/UI/Shop", "SHOP", 32,
+                       (0, STRIP_MARGIN, 0), [badge])
 
 
 def tutorial():
-    # Backed by a dark pill: the track under them is white.
-    backing = node("HintBacking", [at((0.5, 0), (300, 128)), image("Graphics/UI/Pill", "#00000040")],
-                   position=(0, 220, 0))
-    hint = node("Hint", [at((0.5, 0), (256, 128)), image("Graphics/UI/SwipeHint")], position=(0, 220, 0))
-    caption = node("Label", [at((0.5, 0), (460, 72)), image("Graphics/UI/Pill", "#00000055"),
-                             text("SWIPE TO START", 44, edge=OUTLINE_AND_SHADOW)], position=(0, 114, 0))
+    """The start hint between the two upgrade cards, above SHOP: the swipe arrows and "SWIPE TO
+    START" on one dark pill (the track under them is white)."""
+    top = BOTTOM_STRIP
+    backing = node("HintBacking", [safe(at((0.5, 0), (280, 106))), image("Graphics/UI/Pill", "#00000055")],
+                   position=(0, top - 106, 0))
+    hint = node("Hint", [safe(at((0.5, 0), (150, 56))), image("Graphics/UI/SwipeHint")], position=(0, top - 62, 0))
+    caption = node("Label", [safe(at((0.5, 0), (276, 44))), text("SWIPE TO START", 30, edge=OUTLINE_AND_SHADOW)],
+                   position=(0, top - 104, 0))
     # A see-through button over the whole screen: the first press starts the run. The shop button
-    # lives here, between the OFFLINE and UPGRADE buttons, so the start tap takes it away with the
+    # lives here, between the OFFLINE and UPGRADE cards, so the start tap takes it away with the
     # hint; a press on it is its own and does not start the run.
     return node("tutorial", [fill(), image(color=[1, 1, 1, 0]), comp("Button", {"consumesPress": False}),
                              comp("StartTap", {"controller": ""})], [backing, hint, caption, shop_button()])
@@ -45,7 +55,7 @@ def tutorial():
 
 def level_tracker():
     level = node("levelText", [fill(), text("LEVEL 1", 56, edge=OUTLINE)])
-    return node("uiLevelTracker", [at((0.5, 1), (400, 80)), text("", 56)], [level, top_level_bar()],
+    return node("uiLevelTracker", [safe(at((0.5, 1), (400, 80))), text("", 56)], [level, top_level_bar()],
                 position=(0, -150, 0))
 
 
@@ -60,8 +70,9 @@ def top_level_bar():
     markers, trackers = [], []
     for i in range(BAR_MARKERS):
         name = "Level%d" % (i + 1)
+        # Dark-edged numbers: the pale skies (sand, lime) show through the dim circles.
         markers.append(node(name, [centred((64, 64)), image("Graphics/UI/Circle", "#00000059")],
-                            [node("levelText", [fill(), text("%d" % (i + 1), 30)])],
+                            [node("levelText", [fill(), text("%d" % (i + 1), 30, edge=OUTLINE)])],
                             position=((i - (BAR_MARKERS - 1) / 2) * BAR_SPACING, 0, 0)))
         path = "uiLevelTracker/TopLevelBar/" + name  # from the Canvas root, as every path of the template
         trackers.append({"imageColor": path, "levelText": path + "/levelText"})
@@ -80,46 +91,59 @@ def line_tracker():
                                                      position=(18, 0, 0))
     track = bar("Track", "#00000055", 30)
     green = bar("greenLine", "#4CD964", 22, fillAmount=0, fill="horizontal")
-    marker = node("playerIcon", [centred((48, 48)), image("Graphics/UI/Marker")], position=(-227, 0, 0))
-    number = node("UILineTrackerLevelText", [centred((64, 64)), image("Graphics/UI/Circle", "#FF5D8F"),
-                                             text("1", 34, edge=OUTLINE)], position=(-282, 0, 0))
-    flag = node("Flag", [centred((48, 48)), image("Graphics/UI/Flag", "#3A3F55")], position=(306, 0, 0))
-    # Centred 18 left of the screen's middle, so the whole bar sits in the middle.
-    return node("uiLineTracker", [at((0.5, 1), (640, 64))], [track, green, marker, number, flag],
-                position=(-18, -142, 0), active=False)
+    marker = node("playerIcon", [centred((44, 44)), image("Graphics/UI/Marker")], position=(-227, 0, 0))
+    number = node("UILineTrackerLevelText", [centred((54, 54)), image("Graphics/UI/Circle", "#FF5D8F"),
+                                             text("1", 30, edge=OUTLINE)], position=(-282, 0, 0))
+    flag = node("Flag", [centred((44, 44)), image("Graphics/UI/Flag", "#3A3F55")], position=(306, 0, 0))
+    # Centred 18 left of the screen's middle, so the whole bar sits in the middle; right under the
+    # row of the gear and the gem counter, as high as it goes: the character climbs the screen as
+    # the column grows.
+    return node("uiLineTracker", [safe(at((0.5, 1), (640, 54)))], [track, green, marker, number, flag],
+                position=(-18, -110, 0), active=False)
 
 
 def gem_counter():
-    backing = node("GemBar", [rect((1, 1), (1, 1), (1, 0.5), (236, 68)), image("Graphics/UI/Pill", "#00000040")],
+    backing = node("GemBar", [safe(rect((1, 1), (1, 1), (1, 0.5), (236, 68))), image("Graphics/UI/Pill", "#00000040")],
                    position=(-16, -60, 0))
-    icon = node("gem", [centred((56, 56), (1, 1)), image("Graphics/UI/Gem"),
+    icon = node("gem", [safe(centred((56, 56), (1, 1))), image("Graphics/UI/Gem"),
                         comp("Animator", {"controller": "Anim/HUD/Gem"})], position=(-210, -60, 0), tag="mainGem")
-    count = node("GemText", [rect((1, 1), (1, 1), (0, 0.5), (150, 60)), text("0", 44, align="middleLeft", edge=OUTLINE)],
+    count = node("GemText", [safe(rect((1, 1), (1, 1), (0, 0.5), (150, 60))), text("0", 44, align="middleLeft", edge=OUTLINE)],
                  position=(-175, -60, 0))
     return [backing, icon, count]
 
 
+SETTINGS_ROW = 112  # a row per 56 dp touch area, so no toggle takes a press on its neighbour
+
+
+def settings_row(name, sprite, caption, row):
+    """A row of the settings panel: its icon (the button; the game swaps a toggle's image) and its
+    caption beside it. "PRIVACY" opens the consent settings, so a choice made on the banner can
+    be changed as easily as it was made."""
+    y = -16 - SETTINGS_ROW * row
+    toggle = node(name, [at((0, 1), (80, 80)), image(sprite), comp("Button")], position=(16, y, 0))
+    words = node(caption.title() + "Caption", [at((0, 1), (196, 80)), text(caption, 30, align="middleLeft")],
+                 position=(108, y, 0))
+    return [toggle, words]
+
+
 def settings_panel():
-    toggle = lambda name, sprite, y: node(name, [centred((96, 96), (0.5, 1)), image(sprite), comp("Button")],
-                                          position=(0, y, 0))
-    toggles = node("Toggles", [rect((0.5, 0.5), (0.5, 0.5), (0.5, 1), (96, 220))],
-                   [toggle("SoundOnOffButton", "Graphics/UI/SoundOn", -48),
-                    toggle("vibrateButton", "Graphics/UI/VibrationOn", -160)],
-                   position=(0, -110, 0), scale=(0, 0, 1))
+    """The gear and, under it, a small panel of labelled toggles that the gear opens and closes
+    (its animation scales "Toggles" up from the gear's corner)."""
+    rows = settings_row("SoundOnOffButton", "Graphics/UI/SoundOn", "SOUND", 0) + \
+        settings_row("vibrateButton", "Graphics/UI/VibrationOn", "VIBRATION", 1) + \
+        settings_row("privacyPolicyButton", "Graphics/UI/Privacy", "PRIVACY", 2)  # the consent settings
+    height = 32 + SETTINGS_ROW * 3 - 12
+    toggles = node("Toggles", [rect((0, 0), (0, 0), (0, 1), (320, height)), image("Graphics/UI/Card", "#1E2A4A"),
+                               comp("Button")], rows, position=(0, -12, 0), scale=(0, 0, 1))
     gear = node("settingsButton", [fill(), image("Graphics/UI/Settings"), comp("Button")])
-    return node("SettingsPanel", [centred((96, 96), (0, 1)), comp("Animator", {"controller": "Anim/HUD/SettingsPanel"})],
+    return node("SettingsPanel", [safe(centred((96, 96), (0, 1))),
+                                  comp("Animator", {"controller": "Anim/HUD/SettingsPanel"})],
                 [gear, toggles], position=(70, -60, 0))
 
 
 def restart_button():
-    return node("restartButton", [centred((88, 88), (0, 1)), image("Graphics/UI/Restart"), comp("Button")],
+    return node("restartButton", [safe(centred((88, 88), (0, 1))), image("Graphics/UI/Restart"), comp("Button")],
                 position=(180, -60, 0))
-
-
-def privacy_button():
-    # Shown only when the game asks for it (Set3rdButton).
-    return node("privacyPolicyButton", [at((0, 0), (200, 56)), image("Graphics/UI/Button", "#00000055"),
-                                        comp("Button")], [label("PRIVACY", 26)], position=(20, 24, 0), active=False)
 
 
 # Before the run.
@@ -131,42 +155,51 @@ CUBE_PRICES = [0, 250, 500, 900, 1400, 2000, 2800, 3800, 5000, 6500]
 OFFLINE_RATES = [25, 100, 200, 350, 550, 800]
 
 
+CARD_SIZE = (200, BOTTOM_STRIP - STRIP_MARGIN)
+
+
 def upgrade_card(name, title, colour, anchor, position, prefix):
     """A card offering the next level of an upgrade: its level, the price, and a gem button with a
     video button in the same place (for a player short of gems)."""
-    heading = node("Title", [at((0.5, 1), (190, 48)), text("<b>%s</b>" % title, 30)], position=(0, -8, 0))
-    caption = node("LevelCaption", [centred((110, 36)), text("LEVEL", 24, align="middleRight")], position=(-22, 58, 0))
-    level = node(prefix + "LevelText", [centred((60, 36)), text("1", 28, "#FFD23F", align="middleLeft")],
-                 position=(66, 58, 0))
-    price = node(prefix + "PriceText", [centred((120, 44)), text("0", 34, align="middleLeft")], [
-        node("Icon", [centred((40, 40)), image("Graphics/UI/Gem")], position=(-84, 0, 0))], position=(24, 12, 0))
-    buy = icon_button(prefix + "Buy", centred((170, 68)), "#34C759", "Graphics/UI/Gem", "BUY", 28, (0, -66, 0))
-    video = icon_button(prefix + "Video", centred((170, 68)), "#8E5BFF", "Graphics/UI/Video", "FREE", 28, (0, -66, 0),
+    heading = node("Title", [at((0.5, 1), (190, 40)), text("<b>%s</b>" % title, 30)], position=(0, -6, 0))
+    caption = node("LevelCaption", [centred((110, 32)), text("LEVEL", 24, align="middleRight")], position=(-22, 44, 0))
+    level = node(prefix + "LevelText", [centred((60, 32)), text("1", 28, "#FFD23F", align="middleLeft")],
+                 position=(66, 44, 0))
+    price = node(prefix + "PriceText", [centred((120, 40)), text("0", 34, align="middleLeft")], [
+        node("Icon", [centred((40, 40)), image("Graphics/UI/Gem")], position=(-84, 0, 0))], position=(24, 6, 0))
+    buy = icon_button(prefix + "Buy", centred((172, 64)), "#34C759", "Graphics/UI/Gem", "BUY", 28, (0, -54, 0))
+    video = icon_button(prefix + "Video", centred((172, 64)), "#8E5BFF", "Graphics/UI/Video", "FREE", 28, (0, -54, 0),
                         active=False)
-    return node(name, [at(anchor, (204, 240)), image("Graphics/UI/Card", colour)],
+    return node(name, [safe(at(anchor, CARD_SIZE)), image("Graphics/UI/Card", colour)],
                 [heading, caption, level, price, buy, video], position=position)
 
 
 def upgrade_panel():
     """What the screen shows before the run; the game shows the panel when the level starts. The
-    two cards stand either side of the shop button and go with the start tap."""
-    offline = upgrade_card("OfflineEarnButton", "OFFLINE", "#3FA7FF", (0, 0), (22, 380, 0), "OfflineUpgrade")
-    upgrade = upgrade_card("CubeUpgaradeButton", "UPGRADE", "#FF8C3F", (1, 0), (-22, 380, 0), "UpgradeCube")
+    two cards stand in the bottom corners, either side of SHOP and the start hint, and go with the
+    start tap."""
+    offline = upgrade_card("OfflineEarnButton", "OFFLINE", "#3FA7FF", (0, 0), (STRIP_MARGIN, STRIP_MARGIN, 0),
+                           "OfflineUpgrade")
+    upgrade = upgrade_card("CubeUpgaradeButton", "UPGRADE", "#FF8C3F", (1, 0), (-STRIP_MARGIN, STRIP_MARGIN, 0),
+                           "UpgradeCube")
     return node("UpgradePanel", [fill()], [offline, upgrade], active=False)
 
 
 def offline_earning_panel():
-    """The gems earned while the game was closed, offered at the level's start. Its dim is a
-    button of its own, so a tap beside COLLECT does not start the run under it."""
-    title = node("Title", [centred((640, 90)), text("<b>OFFLINE EARNINGS</b>", 48)], position=(0, 190, 0))
+    """The gems earned while the game was closed, offered at the level's start on a card of its
+    own, with how long the game was away. Its dim is a button of its own, so a tap beside COLLECT
+    does not start the run under it."""
+    title = node("Title", [centred((500, 80)), text("<b>OFFLINE EARNINGS</b>", 44)], position=(0, 170, 0))
+    away = node("awayText", [centred((500, 50)), text("", 32, "#FFFFFFDD")], position=(0, 108, 0))
     amount = node("Amount", [centred((360, 110)), image("Graphics/UI/Pill", "#00000066")], [
         node("Icon", [centred((76, 76)), image("Graphics/UI/Gem")], position=(-110, 0, 0)),
         node("collectText", [rect((0.5, 0.5), (0.5, 0.5), (0, 0.5), (220, 90)), text("0", 64, "#FFD23F",
                                                                                      align="middleLeft")],
-             position=(-60, 0, 0))], position=(0, 40, 0))
-    collect = button("collectButton", centred((340, 116)), "#34C759", "<b>COLLECT</b>", 48, (0, -130, 0))
-    return node("panelOfflineEarning", [fill(), image(color="#000000B0"), comp("Button")], [title, amount, collect],
-                active=False)
+             position=(-60, 0, 0))], position=(0, 0, 0))
+    collect = button("collectButton", centred((340, 116)), "#34C759", "<b>COLLECT</b>", 48, (0, -150, 0))
+    card = node("Card", [centred((560, 480)), image("Graphics/UI/Card", "#3FA7FF")], [title, away, amount, collect],
+                position=(0, 60, 0))
+    return node("panelOfflineEarning", [fill(), image(color="#000000B0"), comp("Button")], [card], active=False)
 
 
 def progression():
@@ -181,8 +214,9 @@ def progression():
                  cubes=[{"cubes": level, "price": price} for level, price in enumerate(CUBE_PRICES)])
     offline = dict(cards("OfflineEarnButton", "OfflineUpgrade"),
                    levels=[{"earning": rate, "price": rate} for rate in OFFLINE_RATES],
-                   collectButton="panelOfflineEarning/collectButton",
-                   collectText="panelOfflineEarning/Amount/collectText", panelOfflineEarning="panelOfflineEarning")
+                   collectButton="panelOfflineEarning/Card/collectButton",
+                   collectText="panelOfflineEarning/Card/Amount/collectText",
+                   awayText="panelOfflineEarning/Card/awayText", panelOfflineEarning="panelOfflineEarning")
     return [comp("UpgradeCubes", cubes), comp("OfflineEarning", offline)]
 
 
@@ -200,18 +234,19 @@ def panel_fail():
 def panel_success():
     ribbon = node("Title", [centred((600, 168)), image("Graphics/UI/Ribbon", "#FF5D8F")],
                   [node("Label", [rect((0, 0.2), (1, 1), (0.5, 0.5), (0, 0)), text("<b>LEVEL COMPLETE</b>", 52)])],
-                  position=(0, 430, 0))
-    stars = node("Stars", [centred((330, 124)), image("Graphics/UI/Stars")], position=(0, 300, 0))
+                  position=(0, 340, 0))
+    stars = node("Stars", [centred((330, 124)), image("Graphics/UI/Stars")], position=(0, 185, 0))
     rays = node("Rays", [centred((560, 560)), image("Graphics/UI/Rays", "#FFE06624", raycastTarget=False)],
-                position=(0, 90, 0))
-    multiplier = node("x5Text", [centred((500, 200)), text("<b>1X</b>", 150, "#FFD23F")], position=(0, 100, 0))
+                position=(0, 30, 0))
+    multiplier = node("x5Text", [centred((500, 200)), text("<b>1X</b>", 150, "#FFD23F", edge=OUTLINE)],
+                      position=(0, 40, 0))
     bonus = node("Bonus", [centred((320, 88)), image("Graphics/UI/Pill", "#00000066")], [
         node("Icon", [centred((64, 64)), image("Graphics/UI/Gem")], position=(-90, 0, 0)),
         node("bonusGemsText", [rect((0.5, 0.5), (0.5, 0.5), (0, 0.5), (180, 70)), text("0", 54, align="middleLeft")],
-             position=(-48, 0, 0))], position=(0, -70, 0))
-    next_button = button("nextButton", centred((380, 124)), "#34C759", "<b>NEXT</b>", 56, (0, -270, 0))
+             position=(-48, 0, 0))], position=(0, -125, 0))
+    next_button = button("nextButton", centred((380, 124)), "#34C759", "<b>NEXT</b>", 56, (0, -295, 0))
     gift_button = icon_button("BallonButtonNext", centred((380, 124)), "#FF8C3F", "Graphics/UI/Gift",
-                              "<b>OPEN GIFT</b>", 44, (0, -270, 0), active=False)
+                              "<b>OPEN GIFT</b>", 44, (0, -295, 0), active=False)
     return node("PanelSuccess", [fill(), image(color="#000000A0")],
                 [rays, ribbon, stars, multiplier, bonus, next_button, gift_button], active=False)
 
@@ -222,7 +257,7 @@ def keep_it_or_lose_panel():
     card = node("Offer", [centred((460, 520)), image("Graphics/UI/Card", "#FF5D8F")], [
         node("Title", [at((0.5, 1), (440, 80)), text("<b>NEW SKIN!</b>", 52)], position=(0, -20, 0)),
         node("targetpos", [centred((260, 260)), image("Graphics/UI/Panel")], position=(0, 10, 0)),
-        node("Caption", [centred((440, 60)), text("Keep it for a video?", 32, "#3A3F55")], position=(0, -190, 0))],
+        node("Caption", [centred((440, 60)), text("Keep it for a video?", 32, edge=OUTLINE)], position=(0, -190, 0))],
         position=(0, 130, 0))
     keep = icon_button("keepIt", centred((360, 116)), "#34C759", "Graphics/UI/Video", "<b>KEEP IT</b>", 44,
                        (0, -230, 0))
@@ -259,7 +294,7 @@ def controller():
         "restartButton": "restartButton", "retryButton": "PanelFail/retryButton",
         "nextButton": "PanelSuccess/nextButton", "BallonButtonNext": "PanelSuccess/BallonButtonNext",
         "SkipButton": "PanelFail/SkipButton", "shopButton": "tutorial/shopButton",
-        "privacyPolicyButton": "privacyPolicyButton",
+        "privacyPolicyButton": "SettingsPanel/Toggles/privacyPolicyButton",
         "PanelSuccess": "PanelSuccess", "KeepItOrLosePanel": "KeepItOrLosePanel",
         "playerIcon": "uiLineTracker/playerIcon", "greenLine": "uiLineTracker/greenLine",
         "notificationIcon": "tutorial/shopButton/notificationIcon", "UpgradePanel": "UpgradePanel",
@@ -275,7 +310,7 @@ def canvas():
     # buttons stay over the panels.
     children = [tutorial(), level_tracker(), line_tracker(), upgrade_panel(), offline_earning_panel(), panel_fail(),
                 panel_success(), keep_it_or_lose_panel(), perfect_text()]
-    children += gem_counter() + [settings_panel(), restart_button(), privacy_button()]
+    children += gem_counter() + [restart_button(), settings_panel()]
     # LevelManager before UIController: the controller asks it for the level number when created.
     root = {"name": "Canvas",
             "components": [comp("Canvas", {"referenceResolution": [720, 1280]}), comp("LevelManager"), controller(),

@@ -57,6 +57,10 @@ def canvas(background, glow, children):
                            comp("AudioSource", {"volume": 0.8})], back + children, tag="Canvas")
 
 
+# The title ribbon, under the top row (the gem counter, the shop's BACK) so neither covers it.
+RIBBON_Y = 452
+
+
 def ribbon(words, colour, y):
     return node("Ribbon", [centred((600, 150)), image(ui("Ribbon"), colour)],
                 [node("Title", [centred((560, 110)), text("<b>" + words + "</b>", 72, "#FFFFFF")], position=(0, 12, 0))],
@@ -85,7 +89,7 @@ def balloon_places():
     for i in range(BALLOONS):
         row, col = divmod(i, 3)
         x = -220 + 220 * col
-        y = 235 - 245 * row + (22 if col == 1 else 0)
+        y = 225 - 240 * row + (12 if col == 1 else 0)
         places.append((x, y))
     return places
 
@@ -99,20 +103,26 @@ def balloon(i, x, y):
                 position=(x, y, 0))
 
 
+# Where the exit group comes to rest: "NO, THANKS" stays 60 units clear of a 1280-unit screen's
+# bottom edge, the lowest a portrait screen gets (taller ones have more below).
+EXIT_Y = -420
+
+
 def exit_group():
     """Starts off screen below; its animation brings the two buttons in once the prizes are out."""
     again = big_button("ButtonOpenAgain", "#3CC862", "OPEN 3 MORE", (440, 112), 0, icon="Video")
-    thanks = node("noThanks", [centred((320, 80)), comp("Button")],
-                  [node("Label", [fill(), text("NO, THANKS", 36, "#FFFFFFCC")])], position=(0, -118, 0))
+    thanks = node("noThanks", [centred((320, 80)), image(ui("Pill"), "#00000040"), comp("Button")],
+                  [node("Label", [fill(), text("NO, THANKS", 34, "#FFFFFF")])], position=(0, -102, 0))
     return node("Buttons", [centred((720, 260)), comp("Animator", {"controller": "Anim/Gift/Buttons"}, enabled=False)],
-                [again, thanks], position=(0, -450, 0))
+                [again, thanks], position=(0, EXIT_Y, 0))
 
 
 def gift_scene(name, component, rainbow):
-    hint = node("Hint", [centred((640, 70)), text("POP <color=#FFD23F><b>3</b></color> BALLOONS!", 40, "#FFFFFF")],
-                position=(0, 392, 0))
+    # The game counts the picks down in it.
+    hint = node("PicksLeft", [centred((640, 60)), text("POP <color=#FFD23F><b>3</b></color> BALLOONS!", 40, "#FFFFFF")],
+                position=(0, 372, 0))
     balloons = [balloon(i, x, y) for i, (x, y) in enumerate(balloon_places())]
-    children = [ribbon("FREE GIFTS", "#FF5D8F", 470), hint, coin_counter([
+    children = [ribbon("FREE GIFTS", "#FF5D8F", RIBBON_Y), hint, coin_counter([
         comp("GiftUICoin"), comp("BoxCollider", {"isTrigger": True, "size": [72, 72, 72]})])] + balloons + [exit_group()]
     fields = {"BaloonParticle": "Prefabs/BalloonPop", "AudioSource": "Canvas", "AUDButtonClick": CLICK}
     if rainbow:
@@ -144,11 +154,13 @@ def shop_scene():
     stage = node("Stage", [centred((300, 70)), image(ui("Circle"), "#00000030")], position=(0, 200, 0))
     nails = node("Nails", [centred((10, 10))], displays, position=(0, 290, 0))
     cards = [holder(skin, -190 + 190 * (skin % 3), 200 - 200 * (skin // 3)) for skin in range(SKINS)]
-    grid = node("Grid", [centred((620, 640)), image(ui("Panel"), "#FFFFFF26")], cards, position=(0, -150, 0))
-    unlock = big_button("ButtonUnlock", "#3CC862", "UNLOCK  3000", (460, 104), -545, icon="Gem")
+    grid = node("Grid", [centred((620, 640)), image(ui("Panel"), "#FFFFFF26")], cards, position=(0, -135, 0))
+    unlock = big_button("ButtonUnlock", "#3CC862", "UNLOCK  3000", (460, 104), -515, icon="Gem")
+    # Under the button: the gems still missing, while the saved gems are short of the price.
+    shortfall = node("UnlockShortfall", [centred((460, 36)), text("", 30, GOLD)], position=(0, -594, 0))
     exit_button = node("ButtonExit", [centred((170, 76)), image(ui("Pill"), "#00000055"), comp("Button")],
                        [node("Label", [fill(), text("<b>BACK</b>", 36)])], position=(-250, 570, 0))
-    children = [ribbon("SKINS", "#FF8C3F", 470), coin_counter(), stage, nails, grid, unlock, exit_button]
+    children = [ribbon("SKINS", "#FF8C3F", RIBBON_Y), coin_counter(), stage, nails, grid, unlock, shortfall, exit_button]
     fields = {"AudioSource": "Canvas", "AUDButtonClick": CLICK}
     return {"name": "ShopScene", "objects": [camera("#2566B8")] + lighting() +
             [canvas("#2F8BE0", "#FFFFFF1C", children), obj("ShopScene", [comp("ShopScene", fields)])]}
@@ -251,7 +263,8 @@ def anims():
     out["Gift/Buttons.controller"] = controller(
         [{"name": "In", "clip": "Anim/Gift/ButtonsIn"}, {"name": "Shown"}],
         [{"from": "In", "to": "Shown", "exitTime": 1.0}], default="In")
-    out["Gift/ButtonsIn.anim"] = clip(0.5, [curve("localPosition.y", [(0, -900), (0.35, -430), (0.5, -450)], smooth=True)])
+    out["Gift/ButtonsIn.anim"] = clip(0.5, [curve("localPosition.y", [(0, -900), (0.35, EXIT_Y + 20), (0.5, EXIT_Y)],
+                                                  smooth=True)])
     out["Gift/CoinPop.anim"] = clip(0.3, scaled([(0, 0.2), (0.18, 1.25), (0.3, 1)]))
     out["Gift/AmountPop.anim"] = clip(0.45, scaled([(0, 0), (0.25, 1.2), (0.45, 1)]) + [
         curve("localPosition.y", [(0, 0), (0.45, 40)], smooth=True)])

@@ -303,7 +303,10 @@ def gift_cube(skin):
 def popups():
     plus = obj("PlusOne", [
         comp("RectLayout", {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5], "sizeDelta": [120, 60]}),
-        comp("RichText", {"text": "<b>+1</b>", "fontSize": 44, "color": "#FFFFFF", "alignment": "middleCenter"}),
+        # Dark-edged: the pop-up rises over the white track.
+        comp("RichText", {"text": "<b>+1</b>", "fontSize": 44, "color": "#FFFFFF", "alignment": "middleCenter",
+                          "outlineWidth": 3, "outlineColor": "#1E2A4A", "shadowOffset": [0, -3],
+                          "shadowColor": "#1E2A4A66"}),
         comp("ClipPlayer", {"clip": "Anim/PlusOneRise"}),
     ])
     gem_icon = obj("UIGem", [

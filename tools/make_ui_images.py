@@ -148,6 +148,12 @@ def cross():
     return [(bar(0.6, 0.36, 0.86, 0.64, 0.08), RED), (bar(0.6, 0.64, 0.86, 0.36, 0.08), RED)]
 
 
+def shield():
+    """A shield with a tick: the privacy settings."""
+    body = polygon([(0.5, 0.2), (0.76, 0.3), (0.74, 0.56), (0.5, 0.82), (0.26, 0.56), (0.24, 0.3)])
+    return [(body, WHITE), (bar(0.38, 0.5, 0.47, 0.6, 0.05), DARK), (bar(0.47, 0.6, 0.63, 0.4, 0.05), DARK)]
+
+
 def backdrop():
     return [(circle(0.5, 0.5, 0.48), DARK)]
 
@@ -276,10 +282,12 @@ IMAGES = {
         (bar(0.22, 0.36, 0.22, 0.64, 0.05), WHITE), (bar(0.78, 0.36, 0.78, 0.64, 0.05), WHITE)]),
     "VibrationOff": ((96, 96), backdrop() + phone() + [(bar(0.22, 0.22, 0.78, 0.78, 0.08), RED)]),
     "Settings": ((96, 96), backdrop() + [(gear(0.5, 0.5, 0.34, 8), WHITE)]),
+    "Privacy": ((96, 96), backdrop() + shield()),
     "Gem": ((64, 64), [(polygon([(0.5, 0.08), (0.9, 0.4), (0.5, 0.94), (0.1, 0.4)]), (80, 220, 255, 255)),
                        (polygon([(0.5, 0.08), (0.7, 0.4), (0.5, 0.94), (0.3, 0.4)]), (170, 240, 255, 255))]),
     "Panel": ((64, 64), [(rounded_rect(0.0, 0.0, 1.0, 1.0, 0.2), WHITE)]),
-    "Button": ((128, 56), [(rounded_rect(0.0, 0.0, 1.0, 1.0, 0.25), WHITE)]),
+    # Drawn in nine slices (contentgen/ui.py's SLICED): corners of 28 px within a border of 30.
+    "Button": ((96, 96), [(box_px((96, 96), 0, 28), WHITE)]),
     "Bar": ((128, 16), [(rounded_rect(0.0, 0.0, 1.0, 1.0, 0.5), WHITE)]),
     "Marker": ((48, 48), [(circle(0.5, 0.5, 0.48), WHITE), (circle(0.5, 0.5, 0.3), (255, 200, 40, 255))]),
     "SwipeHint": ((128, 64), [
@@ -303,7 +311,7 @@ IMAGES = {
                            (rounded_rect(0.08, 0.05, 0.92, 0.8, 0.0), WHITE)]),
     "Stars": ((192, 72), [(star(0.18, 0.6, 0.36, 0.15, 0.375), GOLD), (star(0.82, 0.6, 0.36, 0.15, 0.375), GOLD),
                           (star(0.5, 0.52, 0.47, 0.2, 0.375), GOLD)]),
-    "Pill": ((116, 32), [(box_px((116, 32), 0, 15.9), WHITE)]),
+    "Pill": ((128, 64), [(box_px((128, 64), 0, 31.9), WHITE)]),
     "Flag": ((48, 48), [(bar(0.2, 0.12, 0.2, 0.92, 0.07), WHITE), (chequer(0.24, 0.14, 0.86, 0.56, 4, 3), WHITE),
                         (rounded_rect(0.24, 0.14, 0.86, 0.56, 0.0), (255, 255, 255, 60))]),
     "Rays": ((128, 128), [(rays(12), (255, 255, 255, 255))]),

@@ -43,10 +43,25 @@ def fill():
     return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0))
 
 
+# Sprites drawn in nine slices: their corners keep their size however the image is stretched, so a
+# long button keeps round ends. Borders in the sprite's pixels, left, bottom, right, top
+# (tools/make_ui_images.py draws them).
+SLICED = {"Graphics/UI/Button": [30, 30, 30, 30], "Graphics/UI/Pill": [32, 32, 32, 32],
+          "Graphics/UI/Card": [22, 22, 22, 22]}
+
+
+def safe(layout):
+    """The layout, anchored inside the screen's safe area (clear of notches and rounded corners)."""
+    layout["fields"]["safeArea"] = True
+    return layout
+
+
 def image(sprite=None, color=None, **extra):
     fields = {}
     if sprite:
         fields["sprite"] = sprite
+        if sprite in SLICED:
+            fields["border"] = SLICED[sprite]
     if color is not None:
         fields["color"] = color
     fields.update(extra)

@@ -25,6 +25,9 @@ public:
     glm::vec2 pivot{0.5f, 0.5f};
     // Size beyond the distance between the anchors: the plain size when the anchors meet.
     glm::vec2 sizeDelta{100.0f, 100.0f};
+    // Anchored in the part of the parent's rectangle inside the screen's safe area (clear of
+    // notches and system bars) instead of in the whole of it. Full-screen backdrops leave it off.
+    bool safeArea = false;
 
     glm::vec2 anchoredPosition() const;
     void setAnchoredPosition(glm::vec2 position);

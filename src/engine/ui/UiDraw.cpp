@@ -6,6 +6,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Font.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RichMarkup.h"
 #include "engine/ui/Text.h"
@@ -43,6 +44,33 @@ void appendGlyphLayer(const TextBlock& block, const Font& font, float grow, glm:
     }
 }
 
+// Nine slices of a bordered sprite: columns and rows at the border's edges, on screen and in the
+// sprite. Corners keep one canvas unit a sprite pixel unless the rectangle is too small for them.
+void appendSlicedQuads(const UiNode& node, const OverlayQuad& whole, const Texture& sprite, std::vector<OverlayQuad>& out) {
+    const glm::vec4& border = node.image->border;  // left, bottom, right, top
+    const glm::vec2 size = whole.max - whole.min;
+    const glm::vec2 spriteSize(std::max(1, sprite.width()), std::max(1, sprite.height()));
+    float scale = node.pixelScale;
+    if (border.x + border.z > 0.0f) scale = std::min(scale, size.x / (border.x + border.z));
+    if (border.y + border.w > 0.0f) scale = std::min(scale, size.y / (border.y + border.w));
+    // Screen y runs down and uv (0, 0) is the sprite's top-left: the top border comes first.
+    const float xs[4] = {whole.min.x, whole.min.x + border.x * scale, whole.max.x - border.z * scale, whole.max.x};
+    const float ys[4] = {whole.min.y, whole.min.y + border.w * scale, whole.max.y - border.y * scale, whole.max.y};
+    const float us[4] = {0.0f, border.x / spriteSize.x, 1.0f - border.z / spriteSize.x, 1.0f};
+    const float vs[4] = {0.0f, border.w / spriteSize.y, 1.0f - border.y / spriteSize.y, 1.0f};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            OverlayQuad quad = whole;
+            quad.min = {xs[column], ys[row]};
+            quad.max = {xs[column + 1], ys[row + 1]};
+            if (quad.max.x <= quad.min.x || quad.max.y <= quad.min.y) continue;
+            quad.uvMin = {us[column], vs[row]};
+            quad.uvMax = {us[column + 1], vs[row + 1]};
+            out.push_back(quad);
+        }
+    }
+}
+
 }  // namespace
 
 void appendImageQuad(const UiNode& node, std::vector<OverlayQuad>& out) {
@@ -52,6 +80,12 @@ void appendImageQuad(const UiNode& node, std::vector<OverlayQuad>& out) {
     quad.max = node.rect.max;
     quad.color = image.color * tintFor(node, true);
     if (quad.color.a <= 0.0f) return;
+    if (image.sprite && image.border != glm::vec4(0.0f)) {
+        quad.texture = image.sprite;
+        quad.mode = OverlayQuad::Mode::Texture;
+        appendSlicedQuads(node, quad, *image.sprite, out);
+        return;
+    }
     float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
     if (fill <= 0.0f) return;
     if (image.fill == UiImage::Fill::Horizontal) {

@@ -93,6 +93,7 @@ void RectLayout::declareFields(FieldTable<RectLayout>& f) {
     f.add("anchorMax", &RectLayout::anchorMax);
     f.add("pivot", &RectLayout::pivot);
     f.add("sizeDelta", &RectLayout::sizeDelta);
+    f.add("safeArea", &RectLayout::safeArea);
 }
 
 void UiImage::declareFields(FieldTable<UiImage>& f) {
@@ -105,6 +106,14 @@ void UiImage::declareFields(FieldTable<UiImage>& f) {
         else throw FieldError("expected \"horizontal\" or \"vertical\", got " + value.dump());
     });
     f.add("raycastTarget", &UiImage::raycastTarget);
+    f.add("border", "[left, bottom, right, top] of 0 or more", [](const nlohmann::json& value, UiImage& image,
+                                                                   LoadContext& context) {
+        if (!value.is_array() || value.size() != 4)
+            throw FieldError("expected [left, bottom, right, top] of 0 or more, got " + value.dump());
+        FieldCodec<glm::vec4>::read(value, image.border, context);
+        if (!glm::all(glm::greaterThanEqual(image.border, glm::vec4(0.0f))))
+            throw FieldError("expected [left, bottom, right, top] of 0 or more, got " + value.dump());
+    });
 }
 
 void Text::declareFields(FieldTable<Text>& f) { declareTextFields(f); }

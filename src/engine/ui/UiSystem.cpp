@@ -32,7 +32,7 @@ CanvasList& UiSystem::canvasesOf(const Scene& scene) {
 }
 
 const UiTree& UiSystem::layout(const Scene& scene) {
-    tree_.build(canvasesOf(scene).drawOrder(), screenSize());
+    tree_.build(canvasesOf(scene).drawOrder(), screenSize(), insets_);
     staleScene_ = nullptr;
     return tree_;
 }

@@ -58,6 +58,10 @@ public:
     // What the UI lays out against; an overlay's size wins when there is one.
     void setScreenSize(glm::vec2 size) { screen_ = size; }
     glm::vec2 screenSize() const;
+    // The screen's edges that notches and system bars cover, in pixels, as the platform reports
+    // them (none by default): layouts that ask for the safe area stay inside.
+    void setSafeInsets(const ScreenInsets& insets) { insets_ = insets; }
+    const ScreenInsets& safeInsets() const { return insets_; }
     // An overlay to fill every frame; without one the system paints the renderer's.
     void setOverlay(Overlay* overlay) { overlay_ = overlay; }
 
@@ -87,6 +91,7 @@ private:
 
     std::shared_ptr<const Font> defaultFont_;
     glm::vec2 screen_{720.0f, 1280.0f};
+    ScreenInsets insets_;
     Overlay* overlay_ = nullptr;
     FoundSystem<Pointer> pointer_;
     FoundSystem<Renderer> renderer_;

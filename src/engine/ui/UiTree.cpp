@@ -88,10 +88,11 @@ void UiTree::build(const Scene& scene, glm::vec2 screen) {
     build(canvases.drawOrder(), screen);
 }
 
-void UiTree::build(const std::vector<Canvas*>& canvases, glm::vec2 screen) {
+void UiTree::build(const std::vector<Canvas*>& canvases, glm::vec2 screen, const ScreenInsets& insets) {
     nodes_.clear();
     anyBehindScene_ = false;
     const ScreenRect whole{{0.0f, 0.0f}, screen};
+    safeArea_ = insets.safeArea(screen);
     for (Canvas* canvas : canvases) {
         anyBehindScene_ = anyBehindScene_ || canvas->behindScene();
         visit(canvas->object(), whole, canvas->scaleFor(screen), canvas->behindScene());
@@ -110,7 +111,8 @@ void UiTree::visit(SceneObject& object, const ScreenRect& parentRect, float pare
     // A canvas covers the screen whatever its own layout says.
     if (layout && !parts.canvas) {
         glm::vec3 s = object.transform().localScale();
-        node.rect = placeRect(*layout, parentRect, parentScale, {s.x, s.y});
+        const ScreenRect& within = layout->safeArea ? parentRect.within(safeArea_) : parentRect;
+        node.rect = placeRect(*layout, within, parentScale, {s.x, s.y});
         node.pixelScale = parentScale * std::abs(s.x);
     }
     if (layout) {

@@ -34,8 +34,9 @@ class UiTree {
 public:
     // Searches the scene for its canvases.
     void build(const Scene& scene, glm::vec2 screen);
-    // Lays out these canvases, already in drawing order (see CanvasList).
-    void build(const std::vector<Canvas*>& canvases, glm::vec2 screen);
+    // Lays out these canvases, already in drawing order (see CanvasList). Layouts that ask for
+    // the safe area stay inside `insets` of the screen's edges.
+    void build(const std::vector<Canvas*>& canvases, glm::vec2 screen, const ScreenInsets& insets = {});
     void clear() { nodes_.clear(); }
 
     const std::vector<UiNode>& nodes() const { return nodes_; }
@@ -52,6 +53,7 @@ public:
 private:
     void visit(SceneObject& object, const ScreenRect& parentRect, float parentScale, bool behindScene);
 
+    ScreenRect safeArea_;
     std::vector<UiNode> nodes_;
     bool anyBehindScene_ = false;
 };

@@ -1,5 +1,6 @@
 #include "game/gift/GiftScene.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -58,6 +59,8 @@ void GiftScene::awake() {
     openAgainButton->onClick.add([this] { openAgainButtonClick(); });
     UICoinText = &requireOn<eng::Text>(*this, requireObject(*this, "TextCoin", "UICoinText"), "UICoinText", "text label");
     UICoinText->setText(std::to_string(savedGems(store())));
+    // Optional: the line over the balloons that counts the picks down.
+    if (eng::SceneObject* hint = scene().find("PicksLeft")) picksLeftText_ = hint->getComponent<eng::Text>();
     // The exit group is brought in by the third reveal; "noThanks" also hides itself on use.
     butttonsObject->setActive(false);
 }
@@ -117,6 +120,14 @@ void GiftScene::pickBalloon(int balloon) {
     if (BaloonAnimators[balloon]) BaloonAnimators[balloon]->setTrigger("selected");
     if (BaloonButtons[balloon]) BaloonButtons[balloon]->interactable = false;
     ++countOfSelected;
+    showPicksLeft();
+}
+
+void GiftScene::showPicksLeft() {
+    if (!picksLeftText_) return;
+    const int left = std::max(0, kPicks - countOfSelected);
+    const std::string number = "<color=#FFD23F><b>" + std::to_string(left) + "</b></color>";
+    picksLeftText_->setText(left == 1 ? number + " PICK LEFT" : number + " PICKS LEFT");
 }
 
 eng::Sequence GiftScene::WaitForBaloonAnim(int balloon) {

@@ -153,7 +153,11 @@ private:
     eng::SceneObject& canvasObject() const;
     std::int32_t shownCoins() const;
 
+    // "POP 3 BALLOONS!" until the first pick, then the picks left.
+    void showPicksLeft();
+
     std::array<Template, kBalloons> giftCubes_;  // "Prefabs/GiftCubes/Cubes" + skin
+    eng::Ref<eng::Text> picksLeftText_;
     int countRevealed = 0;
     bool leaving = false;
 };

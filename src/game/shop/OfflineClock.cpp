@@ -49,4 +49,10 @@ std::int32_t earnings(std::int64_t elapsed, std::int32_t coinsPerHour) {
     return gemProduct(static_cast<std::int32_t>(elapsed / kTicksPerHour), coinsPerHour);
 }
 
+std::string awayCaption(std::int64_t elapsed) {
+    const std::int64_t days = wholeDays(elapsed);
+    if (days >= 1) return "you were away " + std::to_string(days) + (days == 1 ? " day" : " days");
+    return "you were away " + std::to_string(elapsed / kTicksPerHour) + " h";
+}
+
 }  // namespace game::offline

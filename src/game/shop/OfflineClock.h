@@ -26,5 +26,8 @@ std::int64_t wholeDays(std::int64_t elapsed);
 // The gems earned away: whole hours (truncated towards zero) x the hourly rate; a day or more pays
 // exactly one day. Kept inside the 32-bit range; 0 or less when the clock went back.
 std::int32_t earnings(std::int64_t elapsed, std::int32_t coinsPerHour);
+// How long the game was away, as the payout panel tells it: "you were away 5 h", whole hours,
+// or "you were away 2 days" from a day on (a day or more pays one day).
+std::string awayCaption(std::int64_t elapsed);
 
 }  // namespace game::offline

@@ -38,6 +38,7 @@ void OfflineEarning::declareFields(eng::FieldTable<OfflineEarning>& f) {
     f.add("priceText", &OfflineEarning::priceText).required();
     f.add("levelText", &OfflineEarning::levelText).required();
     f.add("collectText", &OfflineEarning::collectText).required();
+    f.add("awayText", &OfflineEarning::awayText);
     f.add("panelOfflineEarning", &OfflineEarning::panelOfflineEarning).required();
     f.add("_UIController", &OfflineEarning::_UIController).required();
 }
@@ -121,6 +122,7 @@ void OfflineEarning::OnGameStartup() {
     if (elapsed) {
         lastShutdownTime = *ticks;
         const std::string span = offline::formatSpan(*elapsed);
+        if (awayText) awayText->setText(offline::awayCaption(*elapsed));
         if (offline::wholeDays(*elapsed) >= 1) {
             engine().log().write("-----@@@@@@@@@-time Passed: " + span + " -------");
             SimulatePlayDay();

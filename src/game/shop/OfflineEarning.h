@@ -51,6 +51,8 @@ public:
     eng::Ref<eng::RichText> priceText;
     eng::Ref<eng::RichText> levelText;
     eng::Ref<eng::RichText> collectText;
+    // Optional: the panel's line saying how long the game was away.
+    eng::Ref<eng::RichText> awayText;
     eng::Ref<eng::SceneObject> panelOfflineEarning;
     eng::Ref<UIController> _UIController;
 

@@ -88,7 +88,7 @@ eng::Sequence ShopScene::OutlineAnimation(std::vector<int> locked, int startSlot
         engine().log().write(std::to_string(OutlineObject));
         colourOutline(locked[static_cast<std::size_t>(OutlineObject)], shopcolours::kHighlightPurple);
         const int previous = OutlineObject == 0 ? count - 1 : OutlineObject - 1;
-        colourOutline(locked[static_cast<std::size_t>(previous)], shopcolours::kOutlinePink);
+        if (previous != OutlineObject) colourOutline(locked[static_cast<std::size_t>(previous)], shopcolours::kOutlineOff);
         if (step == ndOpen) {
             unlockShown(locked[static_cast<std::size_t>(winnerSlot)]);
             drawRunning_ = false;

@@ -67,6 +67,7 @@ void ShopScene::awake() {
     UnlockButton = &requireObject(*this, "ButtonUnlock", "UnlockButton");
     unlockButton_ = &requireOn<eng::Button>(*this, *UnlockButton, "UnlockButton", "Button");
     unlockButton_->onClick.add([this] { UnlockRandom(); });
+    unlockLook_.find(scene(), *UnlockButton);
     coinText = &requireOn<eng::Text>(*this, requireObject(*this, "TextCoin", "coinText"), "coinText", "text label");
     showCoins();
     totalScene = totalScenes(store());
@@ -106,6 +107,7 @@ void ShopScene::ButtonClickAudio() {
 void ShopScene::showCoins() {
     const eng::Store* saved = store();
     if (coinText) coinText->setText(std::to_string(savedGems(saved)));
+    unlockLook_.show(savedGems(saved), kSkinPrice);
 }
 
 // ---- Showing and selecting ----

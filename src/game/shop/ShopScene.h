@@ -27,6 +27,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
+#include "game/shop/UnlockPriceLook.h"
 
 namespace eng {
 class AudioClip;
@@ -106,6 +107,7 @@ private:
 
     std::array<Holder, kSkins> holders_;
     eng::Ref<eng::Button> unlockButton_;
+    UnlockPriceLook unlockLook_;
     bool drawRunning_ = false;
 };
 

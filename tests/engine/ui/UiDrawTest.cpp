@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/render/Image.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UiDraw.h"
@@ -140,6 +142,45 @@ TEST_F(UiDrawTest, ButtonsTintTheirImageWhenPressedOrNotInteractable) {
     EXPECT_EQ(quads[0].color, image->color * button->disabledTint);
     // Only the button's own graphic dims, not the label inside it.
     EXPECT_EQ(quads.back().color, glm::vec4(1));
+}
+
+// A bordered sprite in nine slices: the corners keep one canvas unit a sprite pixel, in their
+// corner of the sprite, and shrink together when the rectangle is too small for them.
+TEST_F(UiDrawTest, BorderedSpritesKeepTheirCornersWhenStretched) {
+    Image pixels;
+    pixels.width = 96;
+    pixels.height = 64;
+    pixels.channels = 4;
+    pixels.pixels.assign(96 * 64 * 4, 255);
+    const std::shared_ptr<const Texture> sprite = Texture::fromImage(std::move(pixels));
+    struct Case {
+        glm::vec2 size;      // canvas units (pixels at 720x1280)
+        float corner;        // the drawn size of a 30-pixel corner
+    };
+    const Case cases[] = {{{400, 100}, 30.0f}, {{400, 40}, 20.0f}, {{30, 200}, 15.0f}};
+    SceneObject* previous = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size.x);
+        if (previous) previous->setActive(false);
+        SceneObject* button = previous = ui.element("Button", c.size);
+        auto* image = button->addComponent<UiImage>();
+        image->sprite = sprite;
+        image->border = {30, 30, 30, 30};
+        const auto& quads = draw();
+        const ScreenRect rect = tree.find(*button)->rect;
+        ASSERT_GE(quads.size(), 4u);
+        float covered = 0.0f;
+        for (const OverlayQuad& q : quads) covered += (q.max.x - q.min.x) * (q.max.y - q.min.y);
+        EXPECT_NEAR(covered, c.size.x * c.size.y, 0.5f) << "the slices tile the rectangle";
+        // The top-left corner: on screen and in the sprite.
+        const OverlayQuad& corner = quads.front();
+        EXPECT_NEAR(corner.min.x, rect.min.x, 1e-3f);
+        EXPECT_NEAR(corner.max.x - corner.min.x, c.corner, 1e-3f);
+        EXPECT_NEAR(corner.max.y - corner.min.y, c.corner, 1e-3f);
+        EXPECT_NEAR(corner.uvMax.x, 30.0f / 96.0f, 1e-5f);
+        EXPECT_NEAR(corner.uvMax.y, 30.0f / 64.0f, 1e-5f);
+        EXPECT_EQ(quads.back().uvMax, glm::vec2(1.0f, 1.0f));
+    }
 }
 
 }  // namespace

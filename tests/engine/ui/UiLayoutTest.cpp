@@ -86,5 +86,46 @@ TEST(UiLayoutTest, DrawingOrderIsDepthFirstAndSkipsHiddenBranches) {
     (void)c;
 }
 
+// Notches and system bars: elements that ask for the safe area keep clear of the insets, at the
+// scale of the canvas; the rest (full-screen dims) still cover the whole screen.
+TEST(UiLayoutTest, SafeAreaLayoutsKeepInsideTheScreensInsets) {
+    testing::UiScene ui;
+    auto anchored = [&](const char* name, glm::vec2 corner, glm::vec2 position, bool safe) {
+        SceneObject* o = ui.element(name, {100, 50}, position);
+        auto* layout = o->getComponent<RectLayout>();
+        layout->anchorMin = layout->anchorMax = layout->pivot = corner;
+        layout->safeArea = safe;
+        return o;
+    };
+    SceneObject* topRight = anchored("TopRight", {1, 1}, {-10, -10}, true);
+    SceneObject* bottomLeft = anchored("BottomLeft", {0, 0}, {10, 10}, true);
+    SceneObject* unsafe = anchored("Unsafe", {1, 1}, {-10, -10}, false);
+    SceneObject* dim = ui.element("Dim", {0, 0});
+    dim->getComponent<RectLayout>()->stretchToParent();
+    // A child of a safe element lays out in its parent, which is inside already.
+    SceneObject* inner = ui.element("Inner", {0, 0}, {0, 0}, topRight);
+    inner->getComponent<RectLayout>()->stretchToParent();
+    inner->getComponent<RectLayout>()->safeArea = true;
+
+    struct Case {
+        ScreenInsets insets;
+        glm::vec2 topRightMin, bottomLeftMin;
+    };
+    // 1080x2340: 1.5 pixels a unit; the element is 150x75 pixels, 15 in from the safe corner.
+    const Case cases[] = {
+        {{}, {1080 - 15 - 150, 15}, {15, 2340 - 15 - 75}},
+        {{30, 120, 40, 90}, {1080 - 40 - 15 - 150, 120 + 15}, {30 + 15, 2340 - 90 - 15 - 75}},
+    };
+    for (const Case& c : cases) {
+        UiTree tree;
+        tree.build({ui.canvas->getComponent<Canvas>()}, {1080, 2340}, c.insets);
+        expectRect(tree.find(*topRight)->rect, c.topRightMin, c.topRightMin + glm::vec2(150, 75));
+        expectRect(tree.find(*bottomLeft)->rect, c.bottomLeftMin, c.bottomLeftMin + glm::vec2(150, 75));
+        expectRect(tree.find(*inner)->rect, c.topRightMin, c.topRightMin + glm::vec2(150, 75));
+        expectRect(tree.find(*unsafe)->rect, {1080 - 15 - 150, 15}, {1080 - 15, 15 + 75});
+        expectRect(tree.find(*dim)->rect, {0, 0}, {1080, 2340});
+    }
+}
+
 }  // namespace
 }  // namespace eng

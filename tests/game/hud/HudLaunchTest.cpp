@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/store/Store.h"
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/UiImage.h"
 #include "game/hud/QuitPanel.h"
 #include "game/hud/UIController.h"
@@ -167,26 +168,42 @@ TEST(HudLaunch, EscapeClosesTheOpenSettingsPanelFirst) {
     EXPECT_EQ(quits[0]["frame"], 35);
 }
 
+// The centre of a laid-out HUD object, in render pixels, once the settings panel is open.
+glm::vec2 openPanelCentre(const char* name) {
+    HudLaunch run("5 click settingsButton\n", 30);
+    eng::SceneObject* object = run.launch ? run.launch->engine().activeScene()->find(name) : nullptr;
+    if (!object) {
+        ADD_FAILURE() << "no " << name << " in the HUD";
+        return {};
+    }
+    return object->getComponent<eng::RectLayout>()->rect().center();
+}
+
 // With the settings panel open, a tap that misses a toggle by a few pixels is the toggle's, not
-// the start area's; a tap clear of them starts the run. The sound toggle is drawn 96 px wide at
-// (70, 218), the vibration toggle below it at (70, 330); each takes presses 56 dp (112 px) wide.
+// the start area's; a tap clear of them starts the run. The toggles are drawn 80 px wide at
+// 720x1280 and each takes presses 56 dp (112 px) wide.
 TEST(HudLaunch, AToggleMissedByAFewPixelsTakesThePressNotTheStart) {
+    const glm::vec2 sound = openPanelCentre("SoundOnOffButton");
+    const glm::vec2 vibrate = openPanelCentre("vibrateButton");
     struct Case {
         const char* label;
-        const char* tap;
+        glm::vec2 tap;
         int audio;
         int vibration;
         bool started;
     };
     const Case cases[] = {
-        {"right of the sound toggle", "125 218", 0, 1, false},
-        {"below the sound toggle", "70 272", 0, 1, false},
-        {"below the vibration toggle", "70 384", 1, 0, false},
-        {"clear of them", "360 1100", 1, 1, true},
+        {"left of the sound toggle", sound + glm::vec2(-50, 0), 0, 1, false},
+        {"just under the sound toggle", sound + glm::vec2(0, 45), 0, 1, false},
+        {"just over the vibration toggle", vibrate + glm::vec2(0, -45), 1, 0, false},
+        {"just under the vibration toggle", vibrate + glm::vec2(0, 50), 1, 0, false},
+        {"clear of them", {360, 1100}, 1, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        HudLaunch run(std::string("5 click settingsButton\n30 tap ") + c.tap + "\n", 40);
+        HudLaunch run("5 click settingsButton\n30 tap " + std::to_string(int(c.tap.x)) + " " +
+                          std::to_string(int(c.tap.y)) + "\n",
+                      40);
         ASSERT_TRUE(run.launch);
         EXPECT_EQ(run.launch->store().getInt("Audio", 1), c.audio);
         EXPECT_EQ(run.launch->store().getInt("vibration", 1), c.vibration);

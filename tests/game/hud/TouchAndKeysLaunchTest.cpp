@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/ui/RectLayout.h"
 #include "game/levelflow/FlowFixture.h"
 #include "game/shop/ProgressionFixture.h"
 
@@ -37,13 +38,22 @@ TEST(TouchAndKeysLaunch, ASwipeStartsTheRunAndSteersAtOnce) {
 }
 
 TEST(TouchAndKeysLaunch, APressOnTheShopButtonOnlyPressesIt) {
+    glm::vec2 shop{};
+    {
+        FlowRun layout("HLevel1", 3, FlowRun::Content::GameOnly);
+        layout.everyFrame([&](eng::Engine& engine, long long) {
+            shop = engine.activeScene()->find("shopButton")->getComponent<eng::RectLayout>()->rect().center();
+        });
+        layout.run();
+    }
+    const std::string at = std::to_string(int(shop.x)) + " " + std::to_string(int(shop.y));
     FlowRun run("HLevel1", 12, FlowRun::Content::GameOnly);
-    run.input("5 down 360 812");
+    run.input("5 down " + at);
     bool startedByThePress = true;
     run.everyFrame([&](eng::Engine& engine, long long frame) {
         if (frame == 6) startedByThePress = engine.activeScene()->find("Canvas")->getComponent<game::UIController>()->isGameStart;
     });
-    run.input("8 up 360 812");
+    run.input("8 up " + at);
     run.run();
     EXPECT_FALSE(startedByThePress);
     EXPECT_EQ(run.scenes(), (std::vector<std::string>{"HLevel1", "ShopScene"}));

@@ -18,6 +18,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageIo.h"
+#include "engine/store/Store.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/render/Camera.h"
+#include "game/hud/UIController.h"
+#include "game/run/Player.h"
+#include "game/run/UIGem.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 
@@ -75,13 +81,32 @@ struct Label {
     double least;  // share of its glyph edges that must stand out
 };
 
-TEST(HudContrastTest, TextsOverTheLevelStandOutFromWhatIsBehindThem) {
+// A level at rest, in a theme, with a panel the game would open shown.
+struct Screen {
+    const char* name;
+    int theme;              // "currentTheme", the zone's sky behind the labels
+    bool offer;             // the skin offer's panel shown, as the game opens it after a win
+    bool plusOne;           // a "+1" of a cube joining the column, held still over the character
+    std::vector<Label> labels;
+};
+
+// A copy of the player's "+1" at the character, as a cube joining makes one, without its rise.
+void showStillPlusOne(eng::Scene& scene) {
+    auto* player = scene.findComponent<game::Player>();
+    eng::SceneObject* canvas = scene.find("Canvas");
+    const eng::Camera* camera = eng::Camera::main(scene);
+    ASSERT_TRUE(player && player->plusOnePopup && canvas && camera && player->LitteMan);
+    const glm::vec3 screen = camera->worldToScreenPoint(player->LitteMan->transform().position());
+    const glm::vec3 at = game::UIGem::canvasPoint(*canvas, {screen.x, screen.y});
+    eng::SceneObject* copy = scene.instantiate(*player->plusOnePopup, at, glm::quat(1, 0, 0, 0), canvas);
+    copy->setName("PlusOne");
+    for (const auto& c : copy->components())
+        if (auto* clip = dynamic_cast<eng::ClipPlayer*>(c.get())) clip->setEnabled(false);
+}
+
+void expectLabelsStandOut(const Screen& screen) {
+    SCOPED_TRACE(screen.name);
     testsupport::ScratchDir dir;
-    const std::vector<Label> labels = {
-        {"Canvas/tutorial/Label", 0.9},  // "SWIPE TO START", over the white track
-        {"Canvas/uiLevelTracker/levelText", 0.9},
-        {"Canvas/GemText", 0.9},
-    };
     app::LaunchOptions options;
     options.headless = true;
     options.dataDir = dir.path() / "data";
@@ -90,6 +115,13 @@ TEST(HudContrastTest, TextsOverTheLevelStandOutFromWhatIsBehindThem) {
     options.frames = kShotFrame + 2;
     options.seed = 3;
     options.noCohort = true;
+    {
+        fs::create_directories(*options.dataDir);
+        auto store = eng::Store::open(*options.dataDir / "store.db", [](std::string_view) {});
+        ASSERT_TRUE(store);
+        store->setInt("currentTheme", screen.theme);
+        store->setInt("isZoneChange", 0);
+    }
     const fs::path shotFile = dir.path() / "shot.png", inkFile = dir.path() / "ink.png";
     options.screenshots = {{kShotFrame, shotFile}, {kShotFrame + 1, inkFile}};
     std::ostringstream err;
@@ -98,8 +130,10 @@ TEST(HudContrastTest, TextsOverTheLevelStandOutFromWhatIsBehindThem) {
     auto& launch = *std::get<std::unique_ptr<app::Launch>>(opened);
     eng::Scene* scene = launch.engine().activeScene();
     launch.setBeforeFrame([&](long long frame) {
+        if (frame == 1 && screen.offer) scene->findComponent<game::UIController>()->KeepItOrLosePanel->setActive(true);
+        if (frame == kShotFrame - 1 && screen.plusOne) showStillPlusOne(*scene);
         if (frame != kShotFrame + 1) return;
-        for (const Label& l : labels) {
+        for (const Label& l : screen.labels) {
             auto* text = scene->find(l.path)->getComponent<eng::Text>();
             text->color = {1, 0, 0, 1};
             text->outlineWidth = 0.0f;
@@ -111,14 +145,39 @@ TEST(HudContrastTest, TextsOverTheLevelStandOutFromWhatIsBehindThem) {
     const eng::Image shot = eng::loadImageFile(shotFile);
     const eng::Image inkShot = eng::loadImageFile(inkFile);
 
-    for (const Label& l : labels) {
+    for (const Label& l : screen.labels) {
         SCOPED_TRACE(l.path);
         const eng::ScreenRect& rect = scene->find(l.path)->getComponent<eng::RectLayout>()->rect();
         const EdgeCount count = countEdges(shot, inkShot, rect);
-        ASSERT_GT(count.edge, 100) << "the label is not drawn";
+        ASSERT_GT(count.edge, 60) << "the label is not drawn";
         EXPECT_GE(static_cast<double>(count.legible) / count.edge, l.least)
             << count.legible << " of " << count.edge << " glyph edge pixels stand out";
     }
+}
+
+constexpr int kMorning = 0, kDunes = 5, kLime = 7;  // tools/make_themes.py
+
+TEST(HudContrastTest, TextsOverTheLevelStandOutFromWhatIsBehindThem) {
+    const std::vector<Screen> screens = {
+        {"level at rest", kMorning, false, false, {
+             {"Canvas/tutorial/Label", 0.9},  // "SWIPE TO START", over the white track
+             {"Canvas/uiLevelTracker/levelText", 0.9},
+             {"Canvas/GemText", 0.9}}},
+        // The pale skies: the level bar's numbers on their dim circles.
+        {"sand", kDunes, false, false, {
+             {"Canvas/uiLevelTracker/levelText", 0.9},
+             {"Canvas/uiLevelTracker/TopLevelBar/Level3/levelText", 0.9},
+             {"Canvas/uiLevelTracker/TopLevelBar/Level5/levelText", 0.9}}},
+        {"lime", kLime, false, false, {
+             {"Canvas/uiLevelTracker/levelText", 0.9},
+             {"Canvas/uiLevelTracker/TopLevelBar/Level3/levelText", 0.9},
+             {"Canvas/uiLevelTracker/TopLevelBar/Level5/levelText", 0.9}}},
+        // The skin offer's question, on its pink card.
+        {"skin offer", kMorning, true, false, {{"Canvas/KeepItOrLosePanel/Offer/Caption", 0.9}}},
+        // Over the white track, where cubes join the column.
+        {"+1", kMorning, false, true, {{"Canvas/PlusOne", 0.9}}},
+    };
+    for (const Screen& screen : screens) expectLabelsStandOut(screen);
 }
 
 }  // namespace

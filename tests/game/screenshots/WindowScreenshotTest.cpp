@@ -59,9 +59,12 @@ struct Reference {
 
 std::string sizeName(glm::ivec2 s) { return std::to_string(s.x) + "x" + std::to_string(s.y); }
 
-// The level at rest, run up to `frames`.
+// The level at rest, run up to `frames`. The consent question is answered already: a window would
+// show its banner over the HUD's bottom strip, a headless run never does.
 std::unique_ptr<FlowRun> level(long long frames) {
-    return std::make_unique<FlowRun>("HLevel1", frames, FlowRun::Content::GameOnly);
+    auto run = std::make_unique<FlowRun>("HLevel1", frames, FlowRun::Content::GameOnly);
+    run->saved("BrimvaleAnalyticsConsent", 1);
+    return run;
 }
 
 // A headless run at one picture size with screenshots at `frames`, and where the HUD's regions are.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "game/shop/OfflineClock.h"
 
@@ -40,6 +41,16 @@ TEST(OfflineClock, TheSpanReadsAsDaysHoursMinutesSeconds) {
     EXPECT_EQ(formatSpan(kTicksPerDay + 3 * kTicksPerHour + 1), "1.03:00:00.0000001");
     EXPECT_EQ(formatSpan(-kMinute), "-00:01:00");
     EXPECT_EQ(formatSpan(kMin), "-10675199.02:48:05.4775808");
+}
+
+// What the payout panel says: whole hours under a day, then whole days (a payout is shown only
+// for 2 gems or more, so never for a clock set back).
+TEST(OfflineClock, TheTimeAwayReadsInWholeHoursThenDays) {
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {5 * kTicksPerHour + 59 * kMinute, "you were away 5 h"}, {kTicksPerDay - kMinute, "you were away 23 h"},
+        {kTicksPerDay + 3 * kTicksPerHour, "you were away 1 day"}, {6 * kTicksPerDay, "you were away 6 days"},
+    };
+    for (const auto& [elapsed, caption] : cases) EXPECT_EQ(awayCaption(elapsed), caption) << elapsed;
 }
 
 }  // namespace
