@@ -94,6 +94,7 @@ screens=(
     "rainbow|60|GiftSceneAB|||"
     "shop|60|ShopScene||Gem=5000|"
     "shopdraw|140|ShopScene||Gem=5000|60 click ButtonUnlock"
+    "quit|60|HLevel1|||40 key escape"
 )
 
 start_xvfb() {
@@ -121,6 +122,7 @@ capture() {
     "$binary" store --data-dir "$data" set-string LastShutdownTime "$quit_ticks" > /dev/null
     for entry in $saved; do "$binary" store --data-dir "$data" set "${entry%%=*}" "${entry#*=}" > /dev/null; done
     tr ';' '\n' <<< "$input" > "$script"
+    rm -rf "$data.start" && cp -r "$data" "$data.start"  # the headless twin starts from the same saves
     # A fixed frame time: a frame number means the same moment of play in a window as headless,
     # however fast the window draws.
     local options=(--data-dir "$data" --size "$size" --seed 1 --now "$now" --input "$script" --dt 0.0166667
@@ -151,9 +153,34 @@ capture() {
         echo "capture-screens.sh: $name at $size was not captured (see $work/$name-$size.log)" >&2
         return 1
     fi
+    [ "$mode" = window ] && compare_headless "$name" "$size" "$shot" "${options[@]}"
     # Small: a quarter of the width of a 1080-wide screen, 128 colours.
     convert "$shot" -resize 270x -strip -colors 128 "PNG8:$out/$name-$size.png"
     echo "$out/$name-$size.png"
+}
+
+# How much of the window's capture differs from the headless screenshot of the same frame
+# (a pixel differs when a channel is more than 10% off); said on stdout, so a reader can check.
+compare_headless() {
+    local name="$1" size="$2" shot="$3"
+    shift 3
+    local headless="$work/$name-$size.headless.png" options=("$@")
+    local i
+    for i in "${!options[@]}"; do
+        [ "${options[$i]}" = --screenshot ] && options[$((i + 1))]="${options[$((i + 1))]%%:*}:$headless"
+        [ "${options[$i]}" = --data-dir ] && options[$((i + 1))]="${options[$((i + 1))]}-headless"
+    done
+    # A window's house ads always have a video ready; headless, say so.
+    case " ${options[*]} " in *" --ads "*) ;; *) options+=(--ads watch) ;; esac
+    local data="$work/data-$name-$size-headless"
+    rm -rf "$data" && cp -r "$work/data-$name-$size.start" "$data"
+    "$binary" --headless "${options[@]}" > "$work/$name-$size.headless.log" 2>&1 || true
+    [ -s "$headless" ] || { echo "$name $size: no headless screenshot to compare" >&2; return 0; }
+    local differing total
+    differing=$(compare -metric AE -fuzz 10% "$shot" "$headless" null: 2>&1 || true)
+    total=$(( ${size%x*} * ${size#*x} ))
+    awk -v d="${differing%% *}" -v t="$total" -v n="$name" -v s="$size" \
+        'BEGIN { printf "%s %s: %.2f%% of the window differs from the headless frame\n", n, s, 100 * d / t }'
 }
 
 failed=0
