@@ -31,17 +31,22 @@ public:
     explicit Parser(const std::vector<std::string>& args) : args_(args) {}
 
     std::variant<LaunchOptions, ParseError> run() {
-        std::size_t i = 0;
-        if (!args_.empty() && (args_[0] == "store" || args_[0] == "validate")) {
-            options_.command = args_[0] == "store" ? Command::Store : Command::Validate;
-            i = 1;
-        }
-        for (; i < args_.size(); ++i) {
+        // The flags before a `store` or `validate` word, checked against it once it comes.
+        std::vector<std::string> before;
+        for (std::size_t i = 0; i < args_.size(); ++i) {
             const std::string& arg = args_[i];
+            if (options_.command == Command::Play && (arg == "store" || arg == "validate")) {
+                options_.command = arg == "store" ? Command::Store : Command::Validate;
+                for (const std::string& name : before)
+                    if (!takenBy(options_.command, name))
+                        return ParseError{name + ": unknown option for '" + arg + "'"};
+                continue;
+            }
             if (options_.command == Command::Store && (arg.empty() || arg[0] != '-' || isNegativeNumber(arg))) {
                 options_.storeArgs.push_back(arg);
                 continue;
             }
+            if (options_.command == Command::Play) before.push_back(arg);
             if (!flag(arg, i)) return ParseError{error_};
         }
         if (options_.command == Command::Play && options_.cohort && options_.noCohort)
@@ -50,6 +55,11 @@ public:
     }
 
 private:
+    // The options `store` and `validate` take, wherever they stand.
+    static bool takenBy(Command command, const std::string& name) {
+        return (command == Command::Store && name == "--data-dir") ||
+               (command == Command::Validate && name == "--content");
+    }
     static bool isNegativeNumber(const std::string& s) { return s.size() > 1 && s[0] == '-' && std::isdigit(s[1]); }
 
     // Takes the value of `name` at args_[i + 1].

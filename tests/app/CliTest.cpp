@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,11 +125,15 @@ TEST_F(CliTest, MissingRequiredReferenceIsNamedByValidateAndByTheGame) {
     EXPECT_NE(play.output.find(firstError), std::string::npos) << play.output;
 }
 
-TEST_F(CliTest, UnknownSceneIsAContentErrorNotACrash) {
+// A scene the content does not have is a mistyped command line: named with the flag, with some of
+// the scenes there are, and nothing made in the data folder.
+TEST_F(CliTest, UnknownSceneIsABadCommandLineListingScenes) {
     ProcessResult run = cubetrail("--headless --content " + std::string(CUBETRAIL_TEST_SCENES) + "/timer --scene Nowhere --frames 1" +
                         dataDir());
-    EXPECT_EQ(run.exitCode, 3) << run.output;
-    EXPECT_NE(run.output.find("Nowhere"), std::string::npos) << run.output;
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_EQ(run.output.rfind("cubetrail: --scene: no scene named 'Nowhere' (scenes are ", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find("Timer"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(dir / "data"));
 }
 
 // Windowed, the window opens while the content loads on another thread; a launch still says what a
@@ -148,9 +153,9 @@ TEST_F(CliTest, AWindowedLaunchNamesBadContentBeforeAMissingDisplay) {
     };
     const Case cases[] = {
         {offscreen, "Timer", 0, nullptr, "no display"},
-        {offscreen, "Nowhere", 3, "Nowhere", "no display"},
+        {offscreen, "Nowhere", 2, "Nowhere", "no display"},
         {noDisplay, "Timer", 1, "cubetrail: no display available", nullptr},
-        {noDisplay, "Nowhere", 3, "Nowhere", "no display"},
+        {noDisplay, "Nowhere", 2, "Nowhere", "no display"},
     };
     const fs::path trace = dir / "trace.jsonl";
     for (const auto& c : cases) {
@@ -170,6 +175,20 @@ TEST_F(CliTest, AWindowedLaunchNamesBadContentBeforeAMissingDisplay) {
             EXPECT_EQ(events.back()["ev"], "quit") << label;
         }
     }
+}
+
+// With no display a windowed launch says so in one line and leaves nothing behind: no data
+// folder, no lock, no store, no trace, no launch counted.
+TEST_F(CliTest, AWindowedLaunchWithNoDisplayWritesNothing) {
+    const fs::path trace = dir / "trace.jsonl";
+    ProcessResult run = shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(CUBETRAIL_BINARY) +
+                              " --content " + CUBETRAIL_TEST_SCENES + "/timer --scene Timer --frames 2 --trace " +
+                              trace.string() + dataDir());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(run.output.rfind("cubetrail: no display available", 0), 0u) << run.output;
+    EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;
+    EXPECT_FALSE(fs::exists(dir / "data"));
+    EXPECT_FALSE(fs::exists(trace));
 }
 
 // A screenshot that the frame count never reaches is named in a warning; one it reaches is not.
@@ -201,11 +220,15 @@ TEST_F(CliTest, ASecondGameOnTheSameDataDirIsRefusedWhileTheFirstRuns) {
     auto first = std::move(std::get<std::unique_ptr<app::Launch>>(opened));
 
     const std::string game = "--headless --content " + timer + " --scene Timer --frames 1" + dataDir();
-    ProcessResult second = cubetrail(game);
+    // The refused game opens none of its outputs: this one may be the running game's.
+    const fs::path trace = dir / "running.jsonl";
+    std::ofstream(trace) << "kept\n";
+    ProcessResult second = cubetrail(game + " --trace " + trace.string() + " --log " + trace.string());
     EXPECT_EQ(second.exitCode, 5) << second.output;
     EXPECT_NE(second.output.find("another game is already running on the data folder " + (dir / "data").string()),
               std::string::npos)
         << second.output;
+    EXPECT_EQ(fs::file_size(trace), 5u);
 
     EXPECT_EQ(cubetrail("store set Gem 7" + dataDir()).exitCode, 0);
     EXPECT_EQ(first->store().getInt("Gem", 0), 7);
@@ -214,6 +237,40 @@ TEST_F(CliTest, ASecondGameOnTheSameDataDirIsRefusedWhileTheFirstRuns) {
     first.reset();
     ProcessResult later = cubetrail(game);
     EXPECT_EQ(later.exitCode, 0) << later.output;
+}
+
+// A lock that cannot be taken at all refuses the game as a held one does, naming why: two games
+// side by side would overwrite each other's progress.
+TEST_F(CliTest, ALockThatCannotBeTakenRefusesTheGame) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& lock)> make;
+        bool needsNonRoot;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& lock) { fs::create_directories(lock); }, false},
+        {"a read-only file",
+         [](const fs::path& lock) {
+             std::ofstream(lock) << "";
+             fs::permissions(lock, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsNonRoot && ::geteuid() == 0) continue;  // root opens any file
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        c.make(dir / "data" / "game.lock");
+        ProcessResult run = cubetrail("--headless --content " + std::string(CUBETRAIL_TEST_SCENES) +
+                                      "/timer --scene Timer --frames 1" + dataDir());
+        EXPECT_EQ(run.exitCode, 5) << run.output;
+        EXPECT_NE(run.output.find("cubetrail: cannot lock the data folder " + (dir / "data").string() + " (" +
+                                  (dir / "data" / "game.lock").string() + ": "),
+                  std::string::npos)
+            << run.output;
+        EXPECT_FALSE(fs::exists(dir / "data" / "store.db"));
+    }
 }
 
 // An installed copy started by name from PATH, in a folder of its own, finds the content installed

@@ -1,6 +1,7 @@
 // ImageIo: PNG encoding and decoding through stb.
 #include "engine/render/ImageIo.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -35,9 +36,13 @@ bool writePng(const Image& image, const std::filesystem::path& path, std::string
         error = "cannot encode an empty image for " + path.string();
         return false;
     }
+    errno = 0;
     std::ofstream out(path, std::ios::binary);
-    if (!out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        error = "cannot write " + path.string();
+    // A full disk shows only when the buffered bytes go out, at the close.
+    if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (out) out.close();
+    if (!out) {
+        error = "cannot write " + path.string() + (errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : "");
         return false;
     }
     return true;
@@ -62,6 +67,11 @@ Image decodeImage(const std::vector<std::uint8_t>& bytes, const std::string& sou
     int w = 0, h = 0, n = 0;
     if (bytes.empty() || !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))
         throw std::runtime_error(source + ": not a readable image");
+    // Refused before decoding: the header alone can ask for gigabytes.
+    if (w > kMaxImageSide || h > kMaxImageSide)
+        throw std::runtime_error(source + ": " + std::to_string(w) + "x" + std::to_string(h) +
+                                 " pixels is larger than images may be (" + std::to_string(kMaxImageSide) +
+                                 " a side)");
     int want = keepGrey && n == 1 ? 1 : 4;
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, want);
     if (!data) throw std::runtime_error(source + ": " + decodeFailure(stbi_failure_reason()));
