@@ -293,6 +293,13 @@ TEST_F(CliTest, AnInstalledCopyStartedByNameFindsItsOwnContent) {
     EXPECT_EQ(play.exitCode, 0) << play.output;
 }
 
+std::string bundledFontStart(std::size_t bytes) {
+    std::ifstream in(fs::path(CUBETRAIL_SOURCE_CONTENT) / "fonts/DejaVuSans.ttf", std::ios::binary);
+    std::string start(bytes, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(bytes));
+    return start;
+}
+
 // Content that would stop the game: `validate` lists it (exit 1) and the game names the same
 // problem and exits 3, never aborting.
 struct BrokenContentCase {
@@ -346,6 +353,12 @@ const BrokenContentCase kBrokenContent[] = {
      {{"scenes/Timer.json", R"({"name":"Timer","objects":[{"name":"A","position":[1e309,0,0]}]})"}},
      "scenes/Timer.json: object \"objects[0].position[0]\": not valid JSON"},
     {"MissingFont", {{"fonts/DejaVuSans.ttf", ""}}, "fonts/DejaVuSans.ttf", false},
+    {"FontCutShort", {{"fonts/DejaVuSans.ttf", bundledFontStart(4096)}},
+     "fonts/DejaVuSans.ttf: not a usable TrueType font: table"},
+    {"CohortsWithARepeatedKey", {{"services/cohorts.json", R"({"share": 0.1, "tests": ["A"], "tests": ["B"]})"}},
+     "the key appears twice in one object", false},
+    {"CohortsPastDouble", {{"services/cohorts.json", R"({"share": 1e309, "tests": ["A"]})"}}, "not valid JSON",
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenContentTest, ::testing::ValuesIn(kBrokenContent),

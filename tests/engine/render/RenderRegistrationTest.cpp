@@ -96,5 +96,55 @@ TEST_F(RenderRegistrationTest, ATruncatedImageSaysSo) {
     }
 }
 
+// A small file may declare a picture of gigabytes; it is refused from its header, unread.
+TEST_F(RenderRegistrationTest, AnImageLargerThanTheCapIsRefusedBeforeDecoding) {
+    // Grey: stb_image itself takes a grey picture of that size (and would decode it to 1.6 GB).
+    std::vector<std::uint8_t> png = encodePng(Image{1, 1, 1, {255}});
+    ASSERT_GT(png.size(), 24u);
+    for (std::size_t at : {16u, 20u}) {  // the header's width and height
+        png[at] = 0, png[at + 1] = 0, png[at + 2] = 0x4e, png[at + 3] = 0x20;  // 20000
+    }
+    std::ofstream(root / "Resources/Graphics/huge.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    try {
+        assets.load<Texture>("Graphics/huge");
+        FAIL() << "accepted a 20000 x 20000 image";
+    } catch (const ContentError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("huge.png: 20000x20000 pixels is larger than images may be (4096 a side)"),
+                  std::string::npos)
+            << what;
+    }
+}
+
+// Materials and meshes are read with the rules of every content file.
+TEST_F(RenderRegistrationTest, MaterialAndMeshFilesRefuseRepeatedKeysAndDeepNesting) {
+    const std::string deep = std::string(200, '[') + std::string(200, ']');
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"Graphics/Twice.mat", R"({"color": [1, 1, 1], "color": [0, 0, 0]})", "the key appears twice"},
+        {"Graphics/Deep.mat", R"({"colors": {"tint": )" + deep + "}}", "nested more than 128"},
+        {"Graphics/Twice.mesh", R"({"primitive": "cube", "primitive": "sphere"})", "the key appears twice"},
+        {"Graphics/Far.mesh", R"({"positions": [1e309, 0, 0], "indices": [0, 0, 0]})", "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        write(c.file, c.text);
+        const std::string resource = std::filesystem::path(c.file).replace_extension().string();
+        try {
+            if (std::string(c.file).ends_with(".mat")) assets.load<Material>(resource);
+            else assets.load<Mesh>(resource);
+            ADD_FAILURE() << c.file << " accepted";
+        } catch (const ContentError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(std::filesystem::path(c.file).filename().string()), std::string::npos) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace eng
