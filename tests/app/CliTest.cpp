@@ -87,6 +87,17 @@ TEST_F(CliTest, StoreCommandsRoundTrip) {
     EXPECT_EQ(cubetrail("store get Nothing" + dataDir()).exitCode, 1);
 }
 
+// The store's output that never reaches standard output fails the command (exit 4, why named).
+TEST_F(CliTest, StoreOutputToAFullDiskExits4) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    ASSERT_EQ(cubetrail("store set Gem 5" + dataDir()).exitCode, 0);
+    for (const char* verb : {"list", "get Gem"}) {
+        ProcessResult run = shell("{ " + std::string(CUBETRAIL_BINARY) + " store " + verb + dataDir() + " >/dev/full; }");
+        EXPECT_EQ(run.exitCode, 4) << verb << run.output;
+        EXPECT_NE(run.output.find("store: could not write the output"), std::string::npos) << run.output;
+    }
+}
+
 TEST_F(CliTest, GarbageStoreIsMovedAsideAndTheGameStarts) {
     fs::create_directories(dir / "data");
     {
