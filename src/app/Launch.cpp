@@ -364,7 +364,9 @@ int Launch::run() {
         std::cerr << error.what() << "\n";
         return kExitContent;
     }
-    return code == kExitOk ? outputsWritten(s, std::cerr) : code;
+    static_assert(eng::kExitScreenshotNotSaved == kExitOutput);
+    const int outputs = outputsWritten(s, std::cerr);
+    return code != kExitOk ? code : outputs;
 }
 
 eng::Engine& Launch::engine() { return *state_->engine; }

@@ -396,6 +396,20 @@ TEST_F(CliTest, OutputThatCannotBeWrittenIsAnErrorOfItsOwn) {
     }
 }
 
+// A screenshot that cannot be written fails the run as a trace or log that cannot be written does.
+TEST_F(CliTest, AScreenshotThatCannotBeWrittenExits6) {
+    const std::string run = "ASAN_OPTIONS=detect_leaks=0 " + std::string(CUBETRAIL_BINARY) + " --headless --content " +
+                            std::string(CUBETRAIL_TEST_SCENES) + "/timer --scene Timer --frames 3" + dataDir();
+    for (const fs::path& target : {dir / "no" / "such" / "folder" / "shot.png", fs::path("/dev/full")}) {
+        if (!target.has_parent_path() || (target == "/dev/full" && !fs::exists(target))) continue;
+        ProcessResult result = shell(run + " --screenshot 1:" + target.string());
+        EXPECT_EQ(result.exitCode, 6) << target << result.output;
+        EXPECT_NE(result.output.find("cubetrail: screenshot " + target.string() + " not saved (cannot write"),
+                  std::string::npos)
+            << result.output;
+    }
+}
+
 TEST_F(CliTest, InputThatIsAFolderIsABadCommandLine) {
     ProcessResult result = cubetrail("--headless --content " + std::string(CUBETRAIL_TEST_SCENES) +
                                      "/timer --scene Timer --frames 2 --input " + dir.string() + dataDir());
