@@ -202,7 +202,7 @@ std::string usageText() {
     --data-dir DIR                    where the save store lives (default $XDG_DATA_HOME/cubetrail
                                       when it is an absolute path, else ~/.local/share/cubetrail)
     --content DIR                     the content folder (default: found beside the program)
-    --scene NAME                      start at this scene instead of the splash
+    --scene NAME                      start at this scene instead of the splash (one the content has)
     --frames N                        run N frames, then quit through the normal quit path
     --dt SECONDS                      fixed frame time (headless default 1/60)
     --seed N                          seed every random draw
@@ -212,19 +212,22 @@ std::string usageText() {
     --input FILE                      scripted input
     --trace FILE                      JSON-lines trace of what the game did
     --log FILE                        the game's log lines, one per line
-    --screenshot FRAME:FILE.png       save the frame rendered at FRAME (repeatable)
+    --screenshot FRAME:FILE.png       save the frame rendered at FRAME (repeatable; exit 6 if not saved)
     --size WxH                        window or render size in pixels (default 720x1280, at most 8192 a side)
     --fullscreen                      fill the screen
     --autoplay                        a built-in player plays
     --help, --version
   cubetrail store list                print every entry as one JSON object
   cubetrail store get KEY | set KEY INT | set-string KEY TEXT | delete KEY     [--data-dir DIR]
-  cubetrail store backup FILE         write a consistent copy of the whole store to FILE, one file
+  cubetrail store backup FILE         write a consistent copy of the whole store to FILE (a new path
+                                      or a regular file), one file
   cubetrail validate [--content DIR]  exit 1 and list every content error, else exit 0
+  (--data-dir and --content may also stand before the store or validate word)
 
 Exit codes: 0 normal; 1 no display for a window (use --headless), or validate found errors;
-2 bad command line; 3 content error; 4 the store cannot be opened or written; 5 another game is
-running on the data folder; 6 the --trace or --log file could not be written.
+2 bad command line; 3 content error; 4 the store cannot be opened or written, or its output
+cannot be written; 5 another game is running on the data folder, or its lock cannot be taken;
+6 the --trace, --log or --screenshot file could not be written.
 )";
 }
 

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -61,9 +62,29 @@ std::string decodeFailure(const char* reason) {
     return "cannot be decoded (" + code + ")";
 }
 
+// Only PNG is read. stb_image makes room for a PNG chunk from the length it declares before reading it, so a few
+// bytes could have it allocate gigabytes: every chunk must lie inside the file.
+void checkPngChunks(const std::vector<std::uint8_t>& bytes, const std::string& source) {
+    static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < sizeof kSignature || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin()))
+        throw std::runtime_error(source + ": not a PNG image (images are read as PNG only)");
+    for (std::size_t at = sizeof kSignature; at + 8 <= bytes.size();) {
+        const std::uint64_t length = static_cast<std::uint64_t>(bytes[at]) << 24 | bytes[at + 1] << 16 |
+                                     bytes[at + 2] << 8 | bytes[at + 3];
+        const std::string type(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                               bytes.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        if (12 + length > bytes.size() - at)
+            throw std::runtime_error(source + ": the image data ends too soon (chunk " + std::to_string(length) +
+                                     " bytes long at byte " + std::to_string(at) + "; is the file cut short?)");
+        if (type == "IEND") return;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+}
+
 }  // namespace
 
 Image decodeImage(const std::vector<std::uint8_t>& bytes, const std::string& source, bool keepGrey) {
+    checkPngChunks(bytes, source);
     int w = 0, h = 0, n = 0;
     if (bytes.empty() || !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))
         throw std::runtime_error(source + ": not a readable image");

@@ -17,6 +17,7 @@ std::vector<std::uint8_t> encodePng(const Image& image);
 // decoded (a 4096 x 4096 RGBA image is already 64 MB).
 inline constexpr int kMaxImageSide = 4096;
 
+// Images are PNG files; anything else is refused.
 // An RGBA image (or 1-channel for grey files when keepGrey). Throws std::runtime_error naming
 // the source when the data is not a readable image or is larger than kMaxImageSide a side.
 Image decodeImage(const std::vector<std::uint8_t>& bytes, const std::string& source,

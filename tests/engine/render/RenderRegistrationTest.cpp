@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <unistd.h>
 
@@ -96,24 +97,38 @@ TEST_F(RenderRegistrationTest, ATruncatedImageSaysSo) {
     }
 }
 
-// A small file may declare a picture of gigabytes; it is refused from its header, unread.
-TEST_F(RenderRegistrationTest, AnImageLargerThanTheCapIsRefusedBeforeDecoding) {
+// What an image file declares is checked before stb_image decodes it: a small file may declare a
+// picture or a chunk of gigabytes, and its JPEG reader is not safe on a damaged file.
+TEST_F(RenderRegistrationTest, ImagesAreRefusedFromWhatTheyDeclareBeforeDecoding) {
     // Grey: stb_image itself takes a grey picture of that size (and would decode it to 1.6 GB).
-    std::vector<std::uint8_t> png = encodePng(Image{1, 1, 1, {255}});
-    ASSERT_GT(png.size(), 24u);
-    for (std::size_t at : {16u, 20u}) {  // the header's width and height
-        png[at] = 0, png[at + 1] = 0, png[at + 2] = 0x4e, png[at + 3] = 0x20;  // 20000
-    }
-    std::ofstream(root / "Resources/Graphics/huge.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    try {
-        assets.load<Texture>("Graphics/huge");
-        FAIL() << "accepted a 20000 x 20000 image";
-    } catch (const ContentError& e) {
-        const std::string what = e.what();
-        EXPECT_NE(what.find("huge.png: 20000x20000 pixels is larger than images may be (4096 a side)"),
-                  std::string::npos)
-            << what;
+    const std::vector<std::uint8_t> png = encodePng(Image{1, 1, 1, {255}});
+    ASSERT_GT(png.size(), 40u);
+    auto setLength = [](std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+    };
+    struct Case {
+        const char* file;
+        std::function<void(std::vector<std::uint8_t>&)> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"huge.png", [&](auto& b) { setLength(b, 16, 20000), setLength(b, 20, 20000); },
+         "huge.png: 20000x20000 pixels is larger than images may be (4096 a side)"},
+        {"longchunk.png", [&](auto& b) { setLength(b, 33, 0x3fffffff); }, "longchunk.png: the image data ends too soon"},
+        {"photo.jpg", [](auto& b) { b = {0xff, 0xd8, 0xff, 0xe0, 0, 16, 'J', 'F', 'I', 'F', 0}; },
+         "photo.jpg: not a PNG image"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes = png;
+        c.make(bytes);
+        std::ofstream(root / "Resources/Graphics" / c.file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        try {
+            assets.load<Texture>("Graphics/" + std::filesystem::path(c.file).stem().string());
+            ADD_FAILURE() << c.file << " accepted";
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
     }
 }
 
