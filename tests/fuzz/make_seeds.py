@@ -2,8 +2,9 @@
 """Writes the seed inputs of the font, image and WAV fuzz targets into tests/fuzz/corpus/.
 
 Each seed is small and whole, so the fuzzer starts from a file every loader takes:
-  font_file/tiny.ttf    three glyphs (a box, a triangle, a composite of it), a format 4
-                        character map for 'A' and 'V' and a 'kern' pair between them
+  font_file/tiny*.ttf   three glyphs (a box, a triangle, a composite of it), a format 4
+                        character map for 'A' and 'V', and 'AV' kerned by a 'kern' pair
+                        or by the two kinds of GPOS pair adjustment
   image_file/*.bin      a byte choosing grey or RGBA decoding, then a PNG (RGBA, grey, palette)
   wav_file/*.wav        8-bit mono and 16-bit stereo PCM
 Run it again only to change the seeds: python3 tests/fuzz/make_seeds.py
@@ -36,7 +37,22 @@ def glyph(contour_points, bbox):
     return data + xs + ys
 
 
-def tiny_font():
+def pair_positioning():
+    """GPOS with one pair-adjustment lookup of two subtables: format 1 (glyph pairs) and format 2
+    (classes), each moving glyph 2 closer after glyph 1."""
+    pairs = struct.pack(">HHHHHH", 1, 12, 4, 0, 1, 18)  # format, coverage, value formats, sets
+    pairs += struct.pack(">HHH", 1, 1, 1)  # coverage: glyph 1
+    pairs += struct.pack(">HHh", 1, 2, -50)  # the set: glyph 2, x advance
+    classes = struct.pack(">HHHHHHHH", 2, 24, 4, 0, 30, 40, 2, 2)  # format ... class counts
+    classes += struct.pack(">hhhh", 0, 0, 0, -40)  # per first class, per second class: (1, 1) is -40
+    classes += struct.pack(">HHH", 1, 1, 1)  # coverage: glyph 1
+    classes += struct.pack(">HHHHH", 2, 1, 1, 1, 1)  # first glyph classes: range 1-1 is class 1
+    classes += struct.pack(">HHHH", 1, 2, 1, 1)  # second glyph classes: glyph 2 is class 1
+    lookup = struct.pack(">HHHHH", 2, 0, 2, 10, 10 + len(pairs)) + pairs + classes
+    return struct.pack(">HHHHH", 1, 0, 0, 0, 10) + struct.pack(">HH", 1, 4) + lookup
+
+
+def tiny_font(kerning):
     glyphs = [
         glyph([(50, 0), (450, 0), (450, 700), (50, 700)], (50, 0, 450, 700)),
         glyph([(0, 0), (500, 0), (250, 700)], (0, 0, 500, 700)),
@@ -64,10 +80,13 @@ def tiny_font():
         b"hhea": struct.pack(">IhhhHhhhhhhhhhhhH", 0x00010000, 800, -200, 0, 600, 0, 0, 500, 1, 0, 0, 0, 0, 0,
                              0, 0, 3),
         b"hmtx": struct.pack(">HhHhHh", 500, 50, 550, 0, 550, 0),
-        b"kern": struct.pack(">HH", 0, 1) + struct.pack(">HHHHHHH", 0, 20, 1, 1, 6, 0, 0) + struct.pack(">HHh", 1, 2, -80),
         b"loca": b"".join(struct.pack(">H", at) for at in loca),
         b"maxp": struct.pack(">IH", 0x00005000, len(glyphs)),
     }
+    if kerning == "kern":
+        tables[b"kern"] = struct.pack(">HH", 0, 1) + struct.pack(">HHHHHHH", 0, 20, 1, 1, 6, 0, 0) + struct.pack(">HHh", 1, 2, -80)
+    else:
+        tables[b"GPOS"] = pair_positioning()
     directory = struct.pack(">IHHHH", 0x00010000, len(tables), 128, 3, len(tables) * 16 - 128)
     body = b""
     offset = 12 + 16 * len(tables)
@@ -99,7 +118,8 @@ def wav(name, channels, width, frames):
         out.writeframes(frames)
 
 
-write("font_file", "tiny.ttf", tiny_font())
+write("font_file", "tiny.ttf", tiny_font("kern"))
+write("font_file", "tiny-gpos.ttf", tiny_font("GPOS"))
 write("image_file", "rgba.bin", b"\0" + png(2, 1, 6, [bytes([255, 0, 0, 255, 0, 0, 255, 128])]))
 write("image_file", "grey.bin", b"\1" + png(3, 2, 0, [bytes([0, 128, 255]), bytes([255, 128, 0])]))
 write("image_file", "palette.bin", b"\0" + png(2, 2, 3, [bytes([0, 1]), bytes([1, 0])], bytes([0, 0, 0, 255, 255, 255])))
