@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <sys/wait.h>
 
 #include "app/Launch.h"
+#include "engine/render/ImageIo.h"
 #include "engine/store/Store.h"
 
 namespace {
@@ -85,6 +87,10 @@ TEST_F(CliTest, StoreCommandsRoundTrip) {
     EXPECT_EQ(get.exitCode, 0);
     EXPECT_EQ(get.output, "5\n");
     EXPECT_EQ(cubetrail("store get Nothing" + dataDir()).exitCode, 1);
+    // The data folder may also be named before the store word.
+    ProcessResult before = cubetrail(dataDir() + " store list");
+    EXPECT_EQ(before.exitCode, 0) << before.output;
+    EXPECT_EQ(before.output, "{\"Gem\":5}\n");
 }
 
 // The store's output that never reaches standard output fails the command (exit 4, why named).
@@ -311,6 +317,15 @@ std::string bundledFontStart(std::size_t bytes) {
     return start;
 }
 
+// A one-pixel RGBA PNG whose header declares 20000 x 20000.
+std::string pngDeclaring20000ASide() {
+    std::vector<std::uint8_t> bytes = eng::encodePng(eng::Image{1, 1, 4, {0, 0, 0, 255}});
+    for (std::size_t at : {16u, 20u}) {
+        bytes[at] = 0, bytes[at + 1] = 0, bytes[at + 2] = 0x4e, bytes[at + 3] = 0x20;
+    }
+    return std::string(bytes.begin(), bytes.end());
+}
+
 // Content that would stop the game: `validate` lists it (exit 1) and the game names the same
 // problem and exits 3, never aborting.
 struct BrokenContentCase {
@@ -366,6 +381,11 @@ const BrokenContentCase kBrokenContent[] = {
     {"MissingFont", {{"fonts/DejaVuSans.ttf", ""}}, "fonts/DejaVuSans.ttf", false},
     {"FontCutShort", {{"fonts/DejaVuSans.ttf", bundledFontStart(4096)}},
      "fonts/DejaVuSans.ttf: not a usable TrueType font: table"},
+    {"ImageOverTheSizeCap",
+     {{"scenes/Timer.json",
+       R"({"name":"Timer","objects":[{"name":"Picture","components":[{"type":"UiImage","fields":{"sprite":"Graphics/Huge"}}]}]})"},
+      {"Resources/Graphics/Huge.png", pngDeclaring20000ASide()}},
+     "Huge.png: 20000x20000 pixels is larger than images may be (4096 a side)"},
     {"CohortsWithARepeatedKey", {{"services/cohorts.json", R"({"share": 0.1, "tests": ["A"], "tests": ["B"]})"}},
      "the key appears twice in one object", false},
     {"CohortsPastDouble", {{"services/cohorts.json", R"({"share": 1e309, "tests": ["A"]})"}}, "not valid JSON",

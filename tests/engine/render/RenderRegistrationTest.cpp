@@ -114,6 +114,13 @@ TEST_F(RenderRegistrationTest, ImagesAreRefusedFromWhatTheyDeclareBeforeDecoding
     const Case cases[] = {
         {"huge.png", [&](auto& b) { setLength(b, 16, 20000), setLength(b, 20, 20000); },
          "huge.png: 20000x20000 pixels is larger than images may be (4096 a side)"},
+        // In colour stb_image refuses that size itself, saying only that it cannot read the file.
+        {"hugecolour.png",
+         [&](auto& b) {
+             b = encodePng(Image{1, 1, 4, {255, 0, 0, 255}});
+             setLength(b, 16, 20000), setLength(b, 20, 20000);
+         },
+         "hugecolour.png: 20000x20000 pixels is larger than images may be (4096 a side)"},
         {"longchunk.png", [&](auto& b) { setLength(b, 33, 0x3fffffff); }, "longchunk.png: the image data ends too soon"},
         {"photo.jpg", [](auto& b) { b = {0xff, 0xd8, 0xff, 0xe0, 0, 16, 'J', 'F', 'I', 'F', 0}; },
          "photo.jpg: not a PNG image"},
