@@ -8,9 +8,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/fuzz
 targets=(scene_file input_script command_line store_values font_file image_file wav_file)
-# Runs per target in the CI pass: about half a minute for the first four on two cores, and about
-# ten seconds more for the three content-file loaders (a font is slow: each one is baked).
-ci_runs=(30000 250000 400000 2500 5000 200000 400000)
+# Runs per target in the CI pass, about a second each (a font or a store is slow: each font is
+# baked, each store is a database file): a smoke test that every target builds, starts from its
+# seeds and still holds on them and on what a few thousand mutations make of them. Longer
+# searches are run by hand (below).
+ci_runs=(5000 40000 60000 500 1000 50000 80000)
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ not found (scripts/install-deps.sh installs it)" >&2

@@ -430,11 +430,21 @@ TEST_F(CliTest, AScreenshotThatCannotBeWrittenExits6) {
     }
 }
 
-TEST_F(CliTest, InputThatIsAFolderIsABadCommandLine) {
-    ProcessResult result = cubetrail("--headless --content " + std::string(CUBETRAIL_TEST_SCENES) +
-                                     "/timer --scene Timer --frames 2 --input " + dir.string() + dataDir());
-    EXPECT_EQ(result.exitCode, 2) << result.output;
-    EXPECT_NE(result.output.find("--input: " + dir.string() + ": is a folder"), std::string::npos) << result.output;
+// A file named on the command line that cannot be opened at all is a bad command line; the run
+// does not start (exit 6 is for a record that was opened and then lost lines).
+TEST_F(CliTest, FilesThatCannotBeOpenedAreABadCommandLine) {
+    const std::string missing = (dir / "no" / "such").string();
+    const std::pair<std::string, std::string> cases[] = {
+        {"--input " + dir.string(), "--input: " + dir.string() + ": is a folder"},
+        {"--trace " + missing + "/t.jsonl", "cubetrail: --trace: cannot write " + missing + "/t.jsonl"},
+        {"--log " + missing + "/l.txt", "cubetrail: --log: cannot write " + missing + "/l.txt"},
+    };
+    for (const auto& [flag, says] : cases) {
+        ProcessResult result = cubetrail("--headless --content " + std::string(CUBETRAIL_TEST_SCENES) +
+                                         "/timer --scene Timer --frames 2 " + flag + dataDir());
+        EXPECT_EQ(result.exitCode, 2) << flag << ": " << result.output;
+        EXPECT_NE(result.output.find(says), std::string::npos) << result.output;
+    }
 }
 
 }  // namespace

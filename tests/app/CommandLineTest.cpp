@@ -144,7 +144,7 @@ TEST(CommandLineTest, HelpKeepsInStepWithTheReadme) {
         EXPECT_NE(readme.find(says), std::string::npos) << says;
     }
     for (const char* code : {"0 normal", "1 no display", "2 bad command line", "3 content error", "4 the store",
-                             "5 another game"})
+                             "5 another game", "6 the --trace"})
         EXPECT_NE(help.find(code), std::string::npos) << code;
 }
 
