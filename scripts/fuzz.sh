@@ -2,13 +2,17 @@
 # Builds the libFuzzer targets with clang in build/fuzz and runs them (see docs/fuzzing.md).
 #   scripts/fuzz.sh                   every target for a fixed number of runs, as CI does
 #   scripts/fuzz.sh TARGET [SECONDS]  one target (scene_file, input_script, command_line,
-#                                     store_values) for SECONDS (default 600), growing its corpus
+#                                     store_values, font_file, image_file, wav_file) for SECONDS
+#                                     (default 600), growing its corpus
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/fuzz
-targets=(scene_file input_script command_line store_values)
-# Runs per target in the CI pass: about half a minute for all four on two cores.
-ci_runs=(30000 250000 400000 2500)
+targets=(scene_file input_script command_line store_values font_file image_file wav_file)
+# Runs per target in the CI pass, about a second each (a font or a store is slow: each font is
+# baked, each store is a database file): a smoke test that every target builds, starts from its
+# seeds and still holds on them and on what a few thousand mutations make of them. Longer
+# searches are run by hand (below).
+ci_runs=(5000 40000 60000 500 1000 50000 80000)
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ not found (scripts/install-deps.sh installs it)" >&2

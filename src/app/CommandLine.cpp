@@ -31,17 +31,22 @@ public:
     explicit Parser(const std::vector<std::string>& args) : args_(args) {}
 
     std::variant<LaunchOptions, ParseError> run() {
-        std::size_t i = 0;
-        if (!args_.empty() && (args_[0] == "store" || args_[0] == "validate")) {
-            options_.command = args_[0] == "store" ? Command::Store : Command::Validate;
-            i = 1;
-        }
-        for (; i < args_.size(); ++i) {
+        // The flags before a `store` or `validate` word, checked against it once it comes.
+        std::vector<std::string> before;
+        for (std::size_t i = 0; i < args_.size(); ++i) {
             const std::string& arg = args_[i];
+            if (options_.command == Command::Play && (arg == "store" || arg == "validate")) {
+                options_.command = arg == "store" ? Command::Store : Command::Validate;
+                for (const std::string& name : before)
+                    if (!takenBy(options_.command, name))
+                        return ParseError{name + ": unknown option for '" + arg + "'"};
+                continue;
+            }
             if (options_.command == Command::Store && (arg.empty() || arg[0] != '-' || isNegativeNumber(arg))) {
                 options_.storeArgs.push_back(arg);
                 continue;
             }
+            if (options_.command == Command::Play) before.push_back(arg);
             if (!flag(arg, i)) return ParseError{error_};
         }
         if (options_.command == Command::Play && options_.cohort && options_.noCohort)
@@ -50,6 +55,11 @@ public:
     }
 
 private:
+    // The options `store` and `validate` take, wherever they stand.
+    static bool takenBy(Command command, const std::string& name) {
+        return (command == Command::Store && name == "--data-dir") ||
+               (command == Command::Validate && name == "--content");
+    }
     static bool isNegativeNumber(const std::string& s) { return s.size() > 1 && s[0] == '-' && std::isdigit(s[1]); }
 
     // Takes the value of `name` at args_[i + 1].
@@ -192,7 +202,7 @@ std::string usageText() {
     --data-dir DIR                    where the save store lives (default $XDG_DATA_HOME/cubetrail
                                       when it is an absolute path, else ~/.local/share/cubetrail)
     --content DIR                     the content folder (default: found beside the program)
-    --scene NAME                      start at this scene instead of the splash
+    --scene NAME                      start at this scene instead of the splash (one the content has)
     --frames N                        run N frames, then quit through the normal quit path
     --dt SECONDS                      fixed frame time (headless default 1/60)
     --seed N                          seed every random draw
@@ -202,19 +212,22 @@ std::string usageText() {
     --input FILE                      scripted input
     --trace FILE                      JSON-lines trace of what the game did
     --log FILE                        the game's log lines, one per line
-    --screenshot FRAME:FILE.png       save the frame rendered at FRAME (repeatable)
+    --screenshot FRAME:FILE.png       save the frame rendered at FRAME (repeatable; exit 6 if not saved)
     --size WxH                        window or render size in pixels (default 720x1280, at most 8192 a side)
     --fullscreen                      fill the screen
     --autoplay                        a built-in player plays
     --help, --version
   cubetrail store list                print every entry as one JSON object
   cubetrail store get KEY | set KEY INT | set-string KEY TEXT | delete KEY     [--data-dir DIR]
-  cubetrail store backup FILE         write a consistent copy of the whole store to FILE, one file
+  cubetrail store backup FILE         write a consistent copy of the whole store to FILE (a new path
+                                      or a regular file), one file
   cubetrail validate [--content DIR]  exit 1 and list every content error, else exit 0
+  (--data-dir and --content may also stand before the store or validate word)
 
 Exit codes: 0 normal; 1 no display for a window (use --headless), or validate found errors;
-2 bad command line; 3 content error; 4 the store cannot be opened or written; 5 another game is
-running on the data folder; 6 the --trace or --log file could not be written.
+2 bad command line; 3 content error; 4 the store cannot be opened or written, or its output
+cannot be written; 5 another game is running on the data folder, or its lock cannot be taken;
+6 the --trace, --log or --screenshot file could not be written.
 )";
 }
 

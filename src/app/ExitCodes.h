@@ -10,6 +10,7 @@ namespace app {
 enum ExitCode {
     kExitOk = 0,
     kExitInvalid = 1,
+    kExitNoDisplay = 1,
     kExitUsage = 2,
     kExitContent = 3,
     kExitStore = 4,

@@ -6,6 +6,7 @@
 
 #include "engine/content/JsonFile.h"
 #include "engine/render/Font.h"
+#include "game/services/CohortAssignment.h"
 
 namespace app {
 
@@ -26,6 +27,20 @@ std::string firstSceneOf(const ContentSetup& content) {
     return it->get<std::string>();
 }
 
+namespace {
+
+// The game reads the cohort settings at start and runs on without tests when they are bad, saying
+// so in its log; here each such line is an error of the file.
+void checkCohortSettings(const ContentSetup& content, std::vector<eng::ContentError>& errors) {
+    const fs::path file = content.root / "services" / "cohorts.json";
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return;
+    const std::string shown = content.assets->displayPath(file);
+    game::loadCohortSettings(file, [&](std::string_view line) { errors.emplace_back(shown, std::string(line)); });
+}
+
+}  // namespace
+
 std::vector<eng::ContentError> checkGameContent(ContentSetup& content) {
     std::vector<eng::ContentError> errors = content.loader->validateAll();
     const std::vector<std::string> scenes = content.loader->sceneNames();
@@ -43,6 +58,7 @@ std::vector<eng::ContentError> checkGameContent(ContentSetup& content) {
     } catch (const eng::ContentError& e) {
         errors.push_back(e);
     }
+    checkCohortSettings(content, errors);
     try {
         if (!content.assets->find<eng::Font>(kDefaultFont))
             errors.emplace_back(content.assets->displayPath(content.root / kDefaultFont),

@@ -20,7 +20,8 @@ inline constexpr const char* kDefaultFont = "fonts/DejaVuSans.ttf";
 std::string firstSceneOf(const ContentSetup& content);
 
 // Every scene and template error, then every problem of the whole game: a bad game.json, no
-// scenes, a first scene that does not exist, a default font that is missing or not a font.
+// scenes, a first scene that does not exist, services/cohorts.json that the game would not take
+// whole, a default font that is missing or not a font.
 std::vector<eng::ContentError> checkGameContent(ContentSetup& content);
 
 }  // namespace app

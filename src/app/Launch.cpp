@@ -2,6 +2,7 @@
 // and hands the frame loop to the platform layer.
 #include "app/Launch.h"
 
+#include <algorithm>
 #include <fstream>
 #include <future>
 #include <iostream>
@@ -45,6 +46,18 @@ void warnOfScreenshotsPastTheEnd(const LaunchOptions& options, std::ostream& err
             err << "cubetrail: warning: --screenshot " << shot.frame << ":" << shot.file.string()
                 << " is past the last frame (--frames " << *options.frames << " runs frames 0 to "
                 << *options.frames - 1 << "); it will not be taken\n";
+}
+
+// A scene named on the command line that the content does not have is a mistyped command line.
+std::string unknownSceneLine(const std::string& scene, std::vector<std::string> names) {
+    constexpr std::size_t kShown = 6;
+    std::sort(names.begin(), names.end());
+    std::string line = "--scene: no scene named '" + scene + "'";
+    if (names.empty()) return line + " (the content has no scenes)";
+    line += " (scenes are ";
+    for (std::size_t i = 0; i < std::min(names.size(), kShown); ++i) line += (i > 0 ? ", " : "") + names[i];
+    if (names.size() > kShown) line += ", ... " + std::to_string(names.size()) + " in all";
+    return line + ")";
 }
 
 nlohmann::json storeValueJson(const eng::StoreValue& value) {
@@ -108,22 +121,36 @@ eng::AppConfig appConfigOf(const LaunchOptions& options);
 std::variant<std::unique_ptr<Launch>, int> Launch::open(const LaunchOptions& options,
                                                          const std::filesystem::path& executable,
                                                          std::ostream& err) {
-    if (options.headless) return load(options, executable, err);
-    // Until the loading is done only it writes to `err`; the window's failure waits for run().
-    auto loading = std::async(std::launch::async, [&] { return load(options, executable, err); });
+    if (options.headless) return load(options, executable, err, {});
+    // Until the loading is done only it writes to `err`. It reads the content meanwhile, but takes
+    // the data folder, opens the outputs, the store and the sound device only once a window is
+    // there: a launch with no display leaves nothing behind.
+    std::promise<bool> windowOpened;
+    auto loading = std::async(std::launch::async, [&, opened = windowOpened.get_future().share()] {
+        return load(options, executable, err, opened);
+    });
     std::string noWindow;
-    auto window = eng::AppWindow::open(appConfigOf(options), noWindow);
+    std::unique_ptr<eng::AppWindow> window;
+    try {
+        window = eng::AppWindow::open(appConfigOf(options), noWindow);
+    } catch (...) {
+        windowOpened.set_value(false);
+        throw;
+    }
+    windowOpened.set_value(window != nullptr);
     auto loaded = loading.get();
     if (auto* launch = std::get_if<std::unique_ptr<Launch>>(&loaded)) {
         (*launch)->state_->window = std::move(window);
         (*launch)->state_->noWindow = std::move(noWindow);
+    } else if (std::get<int>(loaded) == kExitNoDisplay) {
+        err << noWindow;
     }
     return loaded;
 }
 
 std::variant<std::unique_ptr<Launch>, int> Launch::load(const LaunchOptions& options,
                                                          const std::filesystem::path& executable,
-                                                         std::ostream& err) {
+                                                         std::ostream& err, std::shared_future<bool> windowOpened) {
     auto s = std::make_unique<State>();
     warnOfScreenshotsPastTheEnd(options, err);
     s->options = options;
@@ -132,6 +159,10 @@ std::variant<std::unique_ptr<Launch>, int> Launch::load(const LaunchOptions& opt
     if (!s->content) {
         err << "cubetrail: no content folder found (use --content DIR)\n";
         return kExitContent;
+    }
+    if (options.scene && !s->content->loader->hasScene(*options.scene)) {
+        err << "cubetrail: " << unknownSceneLine(*options.scene, s->content->loader->sceneNames()) << "\n";
+        return kExitUsage;
     }
     // Headless, the first scene's file is parsed while the store opens (see besideTheStore); a
     // game.json that cannot say which scene that is says so below, where it always has.
@@ -151,7 +182,6 @@ std::variant<std::unique_ptr<Launch>, int> Launch::load(const LaunchOptions& opt
     }
     s->engine = std::make_unique<eng::Engine>();
     eng::Engine& engine = *s->engine;
-    if (!connectOutputs(*s, err)) return kExitUsage;
     engine.random().reseed(options.seed.value_or(static_cast<std::uint64_t>(eng::localNowTicks())));
     engine.setLaunchLocalTicks(options.nowTicks.value_or(eng::localNowTicks()));
     // The font (its atlas decode is the longest single load) and Bullet's world (megabytes of
@@ -160,7 +190,10 @@ std::variant<std::unique_ptr<Launch>, int> Launch::load(const LaunchOptions& opt
         return assets->find<eng::Font>(kDefaultFont);
     });
     auto physics = std::async(besideTheStore(options), [] { return std::make_unique<eng::PhysicsWorld>(); });
+    if (windowOpened.valid() && !windowOpened.get()) return kExitNoDisplay;
     if (!lockDataDir(*s, err)) return kExitDataDirBusy;
+    // After the lock: a game refused for another one's folder must not truncate that one's trace.
+    if (!connectOutputs(*s, err)) return kExitUsage;
     if (!openStore(*s, err)) return kExitStore;
     engine.setSceneBuilder([content = s->content.get()](eng::Scene& scene) {
         content->loader->buildScene(scene.name(), scene);
@@ -213,14 +246,19 @@ bool connectOutputs(Launch::State& s, std::ostream& err) {
 }
 
 // A second game on the same data folder would overwrite the first one's progress, so it stops
-// here. A lock that cannot be made at all (a folder that cannot be written) is left to the store
-// to report.
+// here. So does a game that cannot take the lock at all (game.lock a folder, or a file it may not
+// open): it could not tell whether another game runs.
 bool lockDataDir(Launch::State& s, std::ostream& err) {
     const std::filesystem::path file = eng::storeLockFileIn(s.dataDir);
     auto attempt = eng::StoreLock::tryTake(file);
     if (attempt.busy) {
         err << "cubetrail: another game is already running on the data folder " << s.dataDir.string()
             << " (it holds " << file.string() << "); quit it first, or use --data-dir\n";
+        return false;
+    }
+    if (!attempt.lock) {
+        err << "cubetrail: cannot lock the data folder " << s.dataDir.string() << " (" << attempt.error
+            << "), so another game could be running on it; use another --data-dir or mend the folder\n";
         return false;
     }
     s.dataDirLock = std::move(attempt.lock);
@@ -342,8 +380,9 @@ int Launch::run() {
         std::cerr << error.what() << "\n";
         return kExitContent;
     }
-    if (code != kExitOk) return code;
+    static_assert(eng::kExitScreenshotNotSaved == kExitOutput);
     const int outputs = outputsWritten(s, std::cerr);
+    if (code != kExitOk) return code;
     return storeSaved(*s.store, std::cerr) ? outputs : kExitStore;
 }
 

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <ostream>
 #include <variant>
@@ -49,9 +50,10 @@ public:
 
 private:
     // open()'s work on the calling thread: everything but the window.
+    // Windowed, `windowOpened` says whether the window opened; nothing is written before it does.
     static std::variant<std::unique_ptr<Launch>, int> load(const LaunchOptions& options,
                                                            const std::filesystem::path& executable,
-                                                           std::ostream& err);
+                                                           std::ostream& err, std::shared_future<bool> windowOpened);
     explicit Launch(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;
 };

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -71,6 +72,16 @@ void printAll(std::ostream& out, const std::vector<eng::StoreEntry>& entries) {
     out << object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
+// What was printed reached standard output (a full disk or /dev/full shows at the flush).
+int printed(std::ostream& out, std::ostream& err) {
+    errno = 0;
+    out.flush();
+    if (out) return 0;
+    err << "store: could not write the output" << (errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : "")
+        << "\n";
+    return 4;
+}
+
 }  // namespace
 
 int runStoreCommand(const std::vector<std::string>& args, const std::filesystem::path& storeFile,
@@ -99,16 +110,24 @@ int runStoreCommand(const std::vector<std::string>& args, const std::filesystem:
     if (reads && storeAbsent(storeFile)) {
         if (verb->name == "get") return 1;
         printAll(out, {});
-        return 0;
+        return printed(out, err);
     }
 
+    // Reading commands open the store read-only: they work on a store this user may not write,
+    // and never move a damaged one aside (the game does that, when it next starts).
+    const auto report = [&err](std::string_view line) { err << line << "\n"; };
+    const bool onlyReads = reads || verb->name == "backup";
+    if (verb->name == "backup" && storeAbsent(storeFile)) {
+        err << "store: backup: there is no store at " << storeFile.string() << "\n";
+        return 4;
+    }
     std::unique_ptr<eng::Store> store =
-        eng::Store::open(storeFile, [&err](std::string_view line) { err << line << "\n"; });
+        onlyReads ? eng::Store::openForReading(storeFile, report) : eng::Store::open(storeFile, report);
     if (!store) return 4;
 
     if (verb->name == "list") {
         printAll(out, store->entries());
-        return 0;
+        return printed(out, err);
     }
     if (verb->name == "backup") {
         std::string error;
@@ -121,7 +140,7 @@ int runStoreCommand(const std::vector<std::string>& args, const std::filesystem:
         const std::optional<eng::StoreValue> value = store->get(key);
         if (!value) return 1;
         printValue(out, *value);
-        return 0;
+        return printed(out, err);
     }
     bool written = false;
     if (verb->name == "set") {

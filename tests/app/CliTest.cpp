@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -14,6 +16,7 @@
 #include <sys/wait.h>
 
 #include "app/Launch.h"
+#include "engine/render/ImageIo.h"
 #include "engine/store/Store.h"
 
 namespace {
@@ -85,6 +88,21 @@ TEST_F(CliTest, StoreCommandsRoundTrip) {
     EXPECT_EQ(get.exitCode, 0);
     EXPECT_EQ(get.output, "5\n");
     EXPECT_EQ(cubetrail("store get Nothing" + dataDir()).exitCode, 1);
+    // The data folder may also be named before the store word.
+    ProcessResult before = cubetrail(dataDir() + " store list");
+    EXPECT_EQ(before.exitCode, 0) << before.output;
+    EXPECT_EQ(before.output, "{\"Gem\":5}\n");
+}
+
+// The store's output that never reaches standard output fails the command (exit 4, why named).
+TEST_F(CliTest, StoreOutputToAFullDiskExits4) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    ASSERT_EQ(cubetrail("store set Gem 5" + dataDir()).exitCode, 0);
+    for (const char* verb : {"list", "get Gem"}) {
+        ProcessResult run = shell("{ " + std::string(CUBETRAIL_BINARY) + " store " + verb + dataDir() + " >/dev/full; }");
+        EXPECT_EQ(run.exitCode, 4) << verb << run.output;
+        EXPECT_NE(run.output.find("store: could not write the output"), std::string::npos) << run.output;
+    }
 }
 
 TEST_F(CliTest, GarbageStoreIsMovedAsideAndTheGameStarts) {
@@ -125,11 +143,15 @@ TEST_F(CliTest, MissingRequiredReferenceIsNamedByValidateAndByTheGame) {
     EXPECT_NE(play.output.find(firstError), std::string::npos) << play.output;
 }
 
-TEST_F(CliTest, UnknownSceneIsAContentErrorNotACrash) {
+// A scene the content does not have is a mistyped command line: named with the flag, with some of
+// the scenes there are, and nothing made in the data folder.
+TEST_F(CliTest, UnknownSceneIsABadCommandLineListingScenes) {
     ProcessResult run = cubetrail("--headless --content " + std::string(CUBETRAIL_TEST_SCENES) + "/timer --scene Nowhere --frames 1" +
                         dataDir());
-    EXPECT_EQ(run.exitCode, 3) << run.output;
-    EXPECT_NE(run.output.find("Nowhere"), std::string::npos) << run.output;
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_EQ(run.output.rfind("cubetrail: --scene: no scene named 'Nowhere' (scenes are ", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find("Timer"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(dir / "data"));
 }
 
 // Windowed, the window opens while the content loads on another thread; a launch still says what a
@@ -149,9 +171,9 @@ TEST_F(CliTest, AWindowedLaunchNamesBadContentBeforeAMissingDisplay) {
     };
     const Case cases[] = {
         {offscreen, "Timer", 0, nullptr, "no display"},
-        {offscreen, "Nowhere", 3, "Nowhere", "no display"},
+        {offscreen, "Nowhere", 2, "Nowhere", "no display"},
         {noDisplay, "Timer", 1, "cubetrail: no display available", nullptr},
-        {noDisplay, "Nowhere", 3, "Nowhere", "no display"},
+        {noDisplay, "Nowhere", 2, "Nowhere", "no display"},
     };
     const fs::path trace = dir / "trace.jsonl";
     for (const auto& c : cases) {
@@ -171,6 +193,20 @@ TEST_F(CliTest, AWindowedLaunchNamesBadContentBeforeAMissingDisplay) {
             EXPECT_EQ(events.back()["ev"], "quit") << label;
         }
     }
+}
+
+// With no display a windowed launch says so in one line and leaves nothing behind: no data
+// folder, no lock, no store, no trace, no launch counted.
+TEST_F(CliTest, AWindowedLaunchWithNoDisplayWritesNothing) {
+    const fs::path trace = dir / "trace.jsonl";
+    ProcessResult run = shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(CUBETRAIL_BINARY) +
+                              " --content " + CUBETRAIL_TEST_SCENES + "/timer --scene Timer --frames 2 --trace " +
+                              trace.string() + dataDir());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(run.output.rfind("cubetrail: no display available", 0), 0u) << run.output;
+    EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;
+    EXPECT_FALSE(fs::exists(dir / "data"));
+    EXPECT_FALSE(fs::exists(trace));
 }
 
 // A screenshot that the frame count never reaches is named in a warning; one it reaches is not.
@@ -202,11 +238,15 @@ TEST_F(CliTest, ASecondGameOnTheSameDataDirIsRefusedWhileTheFirstRuns) {
     auto first = std::move(std::get<std::unique_ptr<app::Launch>>(opened));
 
     const std::string game = "--headless --content " + timer + " --scene Timer --frames 1" + dataDir();
-    ProcessResult second = cubetrail(game);
+    // The refused game opens none of its outputs: this one may be the running game's.
+    const fs::path trace = dir / "running.jsonl";
+    std::ofstream(trace) << "kept\n";
+    ProcessResult second = cubetrail(game + " --trace " + trace.string() + " --log " + trace.string());
     EXPECT_EQ(second.exitCode, 5) << second.output;
     EXPECT_NE(second.output.find("another game is already running on the data folder " + (dir / "data").string()),
               std::string::npos)
         << second.output;
+    EXPECT_EQ(fs::file_size(trace), 5u);
 
     EXPECT_EQ(cubetrail("store set Gem 7" + dataDir()).exitCode, 0);
     EXPECT_EQ(first->store().getInt("Gem", 0), 7);
@@ -215,6 +255,40 @@ TEST_F(CliTest, ASecondGameOnTheSameDataDirIsRefusedWhileTheFirstRuns) {
     first.reset();
     ProcessResult later = cubetrail(game);
     EXPECT_EQ(later.exitCode, 0) << later.output;
+}
+
+// A lock that cannot be taken at all refuses the game as a held one does, naming why: two games
+// side by side would overwrite each other's progress.
+TEST_F(CliTest, ALockThatCannotBeTakenRefusesTheGame) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& lock)> make;
+        bool needsNonRoot;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& lock) { fs::create_directories(lock); }, false},
+        {"a read-only file",
+         [](const fs::path& lock) {
+             std::ofstream(lock) << "";
+             fs::permissions(lock, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsNonRoot && ::geteuid() == 0) continue;  // root opens any file
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        c.make(dir / "data" / "game.lock");
+        ProcessResult run = cubetrail("--headless --content " + std::string(CUBETRAIL_TEST_SCENES) +
+                                      "/timer --scene Timer --frames 1" + dataDir());
+        EXPECT_EQ(run.exitCode, 5) << run.output;
+        EXPECT_NE(run.output.find("cubetrail: cannot lock the data folder " + (dir / "data").string() + " (" +
+                                  (dir / "data" / "game.lock").string() + ": "),
+                  std::string::npos)
+            << run.output;
+        EXPECT_FALSE(fs::exists(dir / "data" / "store.db"));
+    }
 }
 
 // An installed copy started by name from PATH, in a folder of its own, finds the content installed
@@ -245,6 +319,22 @@ TEST_F(CliTest, AnInstalledCopyStartedByNameFindsItsOwnContent) {
     std::string magic(8, '\0');
     icon.read(magic.data(), 8);
     EXPECT_EQ(magic, std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+std::string bundledFontStart(std::size_t bytes) {
+    std::ifstream in(fs::path(CUBETRAIL_SOURCE_CONTENT) / "fonts/DejaVuSans.ttf", std::ios::binary);
+    std::string start(bytes, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(bytes));
+    return start;
+}
+
+// A one-pixel RGBA PNG whose header declares 20000 x 20000.
+std::string pngDeclaring20000ASide() {
+    std::vector<std::uint8_t> bytes = eng::encodePng(eng::Image{1, 1, 4, {0, 0, 0, 255}});
+    for (std::size_t at : {16u, 20u}) {
+        bytes[at] = 0, bytes[at + 1] = 0, bytes[at + 2] = 0x4e, bytes[at + 3] = 0x20;
+    }
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // Content that would stop the game: `validate` lists it (exit 1) and the game names the same
@@ -300,6 +390,17 @@ const BrokenContentCase kBrokenContent[] = {
      {{"scenes/Timer.json", R"({"name":"Timer","objects":[{"name":"A","position":[1e309,0,0]}]})"}},
      "scenes/Timer.json: object \"objects[0].position[0]\": not valid JSON"},
     {"MissingFont", {{"fonts/DejaVuSans.ttf", ""}}, "fonts/DejaVuSans.ttf", false},
+    {"FontCutShort", {{"fonts/DejaVuSans.ttf", bundledFontStart(4096)}},
+     "fonts/DejaVuSans.ttf: not a usable TrueType font: table"},
+    {"ImageOverTheSizeCap",
+     {{"scenes/Timer.json",
+       R"({"name":"Timer","objects":[{"name":"Picture","components":[{"type":"UiImage","fields":{"sprite":"Graphics/Huge"}}]}]})"},
+      {"Resources/Graphics/Huge.png", pngDeclaring20000ASide()}},
+     "Huge.png: 20000x20000 pixels is larger than images may be (4096 a side)"},
+    {"CohortsWithARepeatedKey", {{"services/cohorts.json", R"({"share": 0.1, "tests": ["A"], "tests": ["B"]})"}},
+     "the key appears twice in one object", false},
+    {"CohortsPastDouble", {{"services/cohorts.json", R"({"share": 1e309, "tests": ["A"]})"}}, "not valid JSON",
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenContentTest, ::testing::ValuesIn(kBrokenContent),
@@ -326,11 +427,35 @@ TEST_F(CliTest, OutputThatCannotBeWrittenIsAnErrorOfItsOwn) {
     }
 }
 
-TEST_F(CliTest, InputThatIsAFolderIsABadCommandLine) {
-    ProcessResult result = cubetrail("--headless --content " + std::string(CUBETRAIL_TEST_SCENES) +
-                                     "/timer --scene Timer --frames 2 --input " + dir.string() + dataDir());
-    EXPECT_EQ(result.exitCode, 2) << result.output;
-    EXPECT_NE(result.output.find("--input: " + dir.string() + ": is a folder"), std::string::npos) << result.output;
+// A screenshot that cannot be written fails the run as a trace or log that cannot be written does.
+TEST_F(CliTest, AScreenshotThatCannotBeWrittenExits6) {
+    const std::string run = "ASAN_OPTIONS=detect_leaks=0 " + std::string(CUBETRAIL_BINARY) + " --headless --content " +
+                            std::string(CUBETRAIL_TEST_SCENES) + "/timer --scene Timer --frames 3" + dataDir();
+    for (const fs::path& target : {dir / "no" / "such" / "folder" / "shot.png", fs::path("/dev/full")}) {
+        if (!target.has_parent_path() || (target == "/dev/full" && !fs::exists(target))) continue;
+        ProcessResult result = shell(run + " --screenshot 1:" + target.string());
+        EXPECT_EQ(result.exitCode, 6) << target << result.output;
+        EXPECT_NE(result.output.find("cubetrail: screenshot " + target.string() + " not saved (cannot write"),
+                  std::string::npos)
+            << result.output;
+    }
+}
+
+// A file named on the command line that cannot be opened at all is a bad command line; the run
+// does not start (exit 6 is for a record that was opened and then lost lines).
+TEST_F(CliTest, FilesThatCannotBeOpenedAreABadCommandLine) {
+    const std::string missing = (dir / "no" / "such").string();
+    const std::pair<std::string, std::string> cases[] = {
+        {"--input " + dir.string(), "--input: " + dir.string() + ": is a folder"},
+        {"--trace " + missing + "/t.jsonl", "cubetrail: --trace: cannot write " + missing + "/t.jsonl"},
+        {"--log " + missing + "/l.txt", "cubetrail: --log: cannot write " + missing + "/l.txt"},
+    };
+    for (const auto& [flag, says] : cases) {
+        ProcessResult result = cubetrail("--headless --content " + std::string(CUBETRAIL_TEST_SCENES) +
+                                         "/timer --scene Timer --frames 2 " + flag + dataDir());
+        EXPECT_EQ(result.exitCode, 2) << flag << ": " << result.output;
+        EXPECT_NE(result.output.find(says), std::string::npos) << result.output;
+    }
 }
 
 }  // namespace

@@ -50,6 +50,20 @@ TEST(CommandLineTest, StoreAndValidateTakeTheirOwnWords) {
     EXPECT_EQ(v.contentDir, "/c");
 }
 
+TEST(CommandLineTest, OptionsMayStandBeforeTheStoreOrValidateWord) {
+    LaunchOptions s = parseOk({"--data-dir", "/tmp/x", "store", "list"});
+    EXPECT_EQ(s.command, Command::Store);
+    EXPECT_EQ(s.storeArgs, (std::vector<std::string>{"list"}));
+    EXPECT_EQ(s.dataDir, "/tmp/x");
+    LaunchOptions v = parseOk({"--content", "/c", "validate"});
+    EXPECT_EQ(v.command, Command::Validate);
+    EXPECT_EQ(v.contentDir, "/c");
+    // A flag's value is not a command word.
+    LaunchOptions play = parseOk({"--scene", "store", "--headless"});
+    EXPECT_EQ(play.command, Command::Play);
+    EXPECT_EQ(play.scene, "store");
+}
+
 TEST(CommandLineTest, BadArgumentsNameTheFlag) {
     struct Case {
         std::vector<std::string> args;
@@ -73,6 +87,9 @@ TEST(CommandLineTest, BadArgumentsNameTheFlag) {
         {{"--bogus"}, "--bogus"},
         {{"--cohort", "A", "--no-cohort"}, "--cohort"},
         {{"validate", "--frames", "3"}, "--frames"},
+        {{"--headless", "store", "list"}, "--headless: unknown option for 'store'"},
+        {{"--content", "/c", "store", "list"}, "--content: unknown option for 'store'"},
+        {{"--data-dir", "/d", "validate"}, "--data-dir: unknown option for 'validate'"},
     };
     for (const auto& c : cases) {
         auto parsed = parseCommandLine(c.args);
@@ -127,7 +144,7 @@ TEST(CommandLineTest, HelpKeepsInStepWithTheReadme) {
         EXPECT_NE(readme.find(says), std::string::npos) << says;
     }
     for (const char* code : {"0 normal", "1 no display", "2 bad command line", "3 content error", "4 the store",
-                             "5 another game"})
+                             "5 another game", "6 the --trace"})
         EXPECT_NE(help.find(code), std::string::npos) << code;
 }
 

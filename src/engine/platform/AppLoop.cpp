@@ -205,7 +205,9 @@ private:
 
 namespace {
 
-void saveScreenshots(const AppConfig& config, long long frame, Renderer& renderer) {
+// False when one of the frame's screenshots was not saved (each said on stderr).
+bool saveScreenshots(const AppConfig& config, long long frame, Renderer& renderer) {
+    bool saved = true;
     for (const auto& [at, path] : config.screenshots) {
         if (at != frame) continue;
         auto image = renderer.capture();
@@ -213,7 +215,9 @@ void saveScreenshots(const AppConfig& config, long long frame, Renderer& rendere
         if (image && writePng(*image, path, error)) continue;
         std::cerr << "cubetrail: screenshot " << path.string() << " not saved ("
                   << (error.empty() ? "nothing was drawn" : error) << ")\n";
+        saved = false;
     }
+    return saved;
 }
 
 }  // namespace
@@ -265,6 +269,7 @@ int runApp(Engine& engine, const AppConfig& config, const InputScript* script,
     FramePacer pacer;
     pacer.tick();
     long long frame = 0;
+    bool screenshotsLost = false;
     while (!engine.hasQuit() && !engine.quitRequested()) {
         if (config.frames && frame >= *config.frames) break;
         if (config.beforeFrame) config.beforeFrame(frame);
@@ -297,14 +302,14 @@ int runApp(Engine& engine, const AppConfig& config, const InputScript* script,
         engine.runFrame(dt);
         if (window || shotDue) engine.render();
         if (window) window->startVsync();
-        if (shotDue) saveScreenshots(config, frame, *renderer);
+        if (shotDue && !saveScreenshots(config, frame, *renderer)) screenshotsLost = true;
         ++frame;
         // After the last frame, or a quit, the run ends at once instead of waiting out the frame.
         const bool last = (config.frames && frame >= *config.frames) || engine.quitRequested();
         if (window && !last) pacer.wait(engine.targetFrameRate());
     }
     if (!engine.hasQuit()) engine.quit();
-    return 0;
+    return screenshotsLost ? kExitScreenshotNotSaved : 0;
 }
 
 }  // namespace eng

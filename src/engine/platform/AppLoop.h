@@ -40,6 +40,9 @@ struct AppConfig {
     std::function<void(long long frame)> beforeFrame;
 };
 
+// The command line's code for output that could not be written.
+inline constexpr int kExitScreenshotNotSaved = 6;
+
 class WindowedPlatform;
 
 // The game's window and its GL context, opened ahead of runApp: starting the video system and the
@@ -62,7 +65,8 @@ private:
 };
 
 // Exit codes: 0 after a normal run; 1 when a window was asked for and no display can give one
-// (one line on stderr says so). Adds a Pointer, a Keyboard and a Renderer to the engine if it has
+// (one line on stderr says so); kExitScreenshotNotSaved when the run went on to its end but a
+// screenshot could not be saved (a line on stderr names it and why). Adds a Pointer, a Keyboard and a Renderer to the engine if it has
 // none.
 int runApp(Engine& engine, const AppConfig& config, const InputScript* script,
            std::function<void(const std::string& name)> onScriptClick);

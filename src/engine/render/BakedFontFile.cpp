@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ContentError.h"
+#include "engine/content/JsonFile.h"
 #include "engine/render/ImageIo.h"
 
 namespace eng {
@@ -98,7 +100,14 @@ BakedFace readBakedFont(const fs::path& fontFile, const std::vector<std::uint8_t
     try {
         std::ifstream in(paths.glyphs, std::ios::binary);
         if (!in) throw std::runtime_error("cannot be read");
-        json table = json::parse(in, nullptr, false);
+        std::ostringstream text;
+        text << in.rdbuf();
+        json table;
+        try {
+            table = parseJsonText(shown, text.str());
+        } catch (const ContentError& e) {
+            throw std::runtime_error(e.what());  // already names the file
+        }
         if (!table.is_object()) throw std::runtime_error("not a JSON object");
         const std::string stale = " differs from " + fontFile.filename().string() +
                                   "'s: the font changed since it was baked (run bake_font)";
@@ -116,7 +125,8 @@ BakedFace readBakedFont(const fs::path& fontFile, const std::vector<std::uint8_t
         baked.atlas = loadImageFile(fontFile.parent_path() / field<std::string>(table, "atlas"), true);
         return baked;
     } catch (const std::runtime_error& e) {
-        throw std::runtime_error(shown + ": " + e.what());
+        const std::string what = e.what();
+        throw std::runtime_error(what.rfind(shown + ": ", 0) == 0 ? what : shown + ": " + what);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <stb_truetype.h>
 
 #include "engine/render/Texture.h"
+#include "engine/render/TrueTypeCheck.h"
 
 namespace eng {
 
@@ -101,10 +102,22 @@ Font::~Font() = default;
 
 void Font::openFace() {
     face_ = std::make_unique<Face>();
+    // stb_truetype trusts every offset in the file; a damaged one is refused here instead.
+    try {
+        checkTrueType(data_);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(name_ + ": not a usable TrueType font: " + e.what());
+    }
     const unsigned char* bytes = data_.data();
-    int offset = data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(bytes, 0);
-    if (offset < 0 || !stbtt_InitFont(&face_->info, bytes, offset))
-        throw std::runtime_error(name_ + ": not a TrueType font");
+    if (!stbtt_InitFont(&face_->info, bytes, 0)) throw std::runtime_error(name_ + ": not a TrueType font");
+    // A glyph number past the font's glyphs would read past its metrics.
+    for (char32_t c = 32; c <= 255; ++c) {
+        const int index = isBaked(c) ? stbtt_FindGlyphIndex(&face_->info, static_cast<int>(c)) : 0;
+        if (index >= face_->info.numGlyphs)
+            throw std::runtime_error(name_ + ": not a usable TrueType font: the character map gives code point " +
+                                     std::to_string(static_cast<unsigned>(c)) + " glyph " + std::to_string(index) +
+                                     ", past the font's " + std::to_string(face_->info.numGlyphs) + " glyphs");
+    }
     face_->bakeScale = stbtt_ScaleForMappingEmToPixels(&face_->info, kBakeSize);
 }
 

@@ -1,7 +1,9 @@
 // ImageIo: PNG encoding and decoding through stb.
 #include "engine/render/ImageIo.h"
 
+#include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -35,9 +37,13 @@ bool writePng(const Image& image, const std::filesystem::path& path, std::string
         error = "cannot encode an empty image for " + path.string();
         return false;
     }
+    errno = 0;
     std::ofstream out(path, std::ios::binary);
-    if (!out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        error = "cannot write " + path.string();
+    // A full disk shows only when the buffered bytes go out, at the close.
+    if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (out) out.close();
+    if (!out) {
+        error = "cannot write " + path.string() + (errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : "");
         return false;
     }
     return true;
@@ -56,9 +62,42 @@ std::string decodeFailure(const char* reason) {
     return "cannot be decoded (" + code + ")";
 }
 
+std::uint64_t readBigEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return static_cast<std::uint64_t>(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
+}
+
+// Only PNG is read. stb_image makes room for a PNG chunk from the length it declares before reading it, so a few
+// bytes could have it allocate gigabytes: every chunk must lie inside the file. The size is taken from the header
+// here too, so that every picture over the cap is named as such (stb_image refuses some of them itself, saying
+// only that it cannot read them).
+void checkPngChunks(const std::vector<std::uint8_t>& bytes, const std::string& source) {
+    static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < sizeof kSignature || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin()))
+        throw std::runtime_error(source + ": not a PNG image (images are read as PNG only)");
+    for (std::size_t at = sizeof kSignature; at + 8 <= bytes.size();) {
+        const std::uint64_t length = readBigEndian32(bytes, at);
+        const std::string type(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                               bytes.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        if (12 + length > bytes.size() - at)
+            throw std::runtime_error(source + ": the image data ends too soon (chunk " + std::to_string(length) +
+                                     " bytes long at byte " + std::to_string(at) + "; is the file cut short?)");
+        if (type == "IHDR" && length >= 8) {
+            const std::uint64_t w = readBigEndian32(bytes, at + 8), h = readBigEndian32(bytes, at + 12);
+            // Refused before decoding: the header alone can ask for gigabytes.
+            if (w > kMaxImageSide || h > kMaxImageSide)
+                throw std::runtime_error(source + ": " + std::to_string(w) + "x" + std::to_string(h) +
+                                         " pixels is larger than images may be (" + std::to_string(kMaxImageSide) +
+                                         " a side)");
+        }
+        if (type == "IEND") return;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+}
+
 }  // namespace
 
 Image decodeImage(const std::vector<std::uint8_t>& bytes, const std::string& source, bool keepGrey) {
+    checkPngChunks(bytes, source);
     int w = 0, h = 0, n = 0;
     if (bytes.empty() || !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))
         throw std::runtime_error(source + ": not a readable image");

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/JsonFile.h"
+
 namespace eng {
 
 namespace {
@@ -72,8 +74,9 @@ bool parseColor(std::string_view json, glm::vec4& out) {
 std::shared_ptr<Material> loadJsonMaterial(std::string_view text, const std::string& source,
                                            const TextureLoader& loadTexture) {
     auto fail = [&](const std::string& what) { throw std::runtime_error(source + ": " + what); };
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) fail("not a JSON object");
+    // ContentError naming the file for a repeated key, a number past a double or nesting too deep.
+    auto doc = parseJsonText(source, std::string(text));
+    if (!doc.is_object()) fail("not a JSON object");
     auto material = std::make_shared<Material>();
     material->setName(source);
     for (const auto& [key, value] : doc.items()) {

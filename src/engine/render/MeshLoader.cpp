@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/JsonFile.h"
+
 namespace eng {
 
 namespace {
@@ -110,8 +112,9 @@ std::shared_ptr<const Mesh> loadObjMesh(std::istream& in, const std::string& sou
 }
 
 std::shared_ptr<const Mesh> loadJsonMesh(std::string_view text, const std::string& source) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) fail(source, "not a JSON object");
+    // ContentError naming the file for a repeated key, a number past a double or nesting too deep.
+    nlohmann::json doc = parseJsonText(source, std::string(text));
+    if (!doc.is_object()) fail(source, "not a JSON object");
     if (doc.contains("primitive")) {
         const auto& p = doc["primitive"];
         auto mesh = p.is_string() ? Mesh::primitive(p.get<std::string>()) : nullptr;

@@ -16,10 +16,14 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -129,6 +133,17 @@ bool isRowProblem(std::string_view line) {
     return line.rfind("CHECK constraint failed", 0) == 0 || line.rfind("NULL value in", 0) == 0;
 }
 
+// fsync of a file or folder; false with errno set when it cannot.
+bool syncToDisk(const fs::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int why = errno;
+    ::close(fd);
+    errno = why;
+    return synced;
+}
+
 void tell(const Store::Reporter& report, const std::string& line) {
     if (report) report(line);
 }
@@ -162,6 +177,9 @@ struct Store::Impl {
 
     // Opens and checks the database; on failure says why and what kind of failure it was.
     static std::unique_ptr<Impl> connect(const fs::path& file, Failure& failure);
+    // Opens it read-only; `asOnDisk` reads the file alone, as SQLite does a file nobody writes
+    // (a WAL store in a folder this user cannot write has no shared-memory index to read through).
+    static std::unique_ptr<Impl> connectForReading(const fs::path& file, bool asOnDisk, Failure& failure);
 
     static Failure::Kind kindOf(int code) {
         switch (code & 0xff) {
@@ -336,6 +354,24 @@ struct Store::Impl {
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
+    // The checks that only read: damage quick_check finds, and whether the entries table is there.
+    // False, with `failure` set, when the file is damaged or cannot be read.
+    bool checkReadable(bool& hasTable, Failure& failure) {
+        std::string damage;
+        int rc = eachRow("PRAGMA quick_check", [&damage](std::string line) {
+            if (line != "ok" && !isRowProblem(line)) damage += (damage.empty() ? "" : " ") + line;
+        });
+        if (rc == SQLITE_OK && !damage.empty()) {
+            failure = {Failure::Kind::kUnreadable, "integrity check failed: " + oneLine(damage)};
+            return false;
+        }
+        if (rc == SQLITE_OK)
+            rc = eachRow("SELECT name FROM sqlite_schema WHERE name = 'entries'", [&hasTable](std::string) { hasTable = true; });
+        if (rc == SQLITE_OK) return true;
+        failure = {kindOf(rc), sqlite3_errmsg(db.get())};
+        return false;
+    }
+
     // Rewrites the schema version with the value it has: a write that changes nothing but
     // proves the file, its log and its shared-memory index can be written.
     int rewriteUserVersion() {
@@ -403,19 +439,8 @@ std::unique_ptr<Store::Impl> Store::Impl::connect(const fs::path& file, Failure&
 
     // Everything up to the switch to WAL only reads, so a file found unusable is moved aside
     // exactly as it was found.
-    std::string damage;
-    rc = impl->eachRow("PRAGMA quick_check", [&damage](std::string line) {
-        if (line != "ok" && !isRowProblem(line)) damage += (damage.empty() ? "" : " ") + line;
-    });
-    if (rc != SQLITE_OK) return fail(rc);
-    if (!damage.empty()) {
-        failure = {Failure::Kind::kUnreadable, "integrity check failed: " + oneLine(damage)};
-        return nullptr;
-    }
     bool hasTable = false;
-    rc = impl->eachRow("SELECT name FROM sqlite_schema WHERE name = 'entries'",
-                       [&hasTable](std::string) { hasTable = true; });
-    if (rc != SQLITE_OK) return fail(rc);
+    if (!impl->checkReadable(hasTable, failure)) return nullptr;
     // A table of the right name but the wrong shape shows up here: the statements will not
     // compile against it. Such a file is some other program's database, not a store.
     if (hasTable && !impl->prepareAll()) {
@@ -446,6 +471,78 @@ std::unique_ptr<Store::Impl> Store::Impl::connect(const fs::path& file, Failure&
     }
     impl->cache = std::make_unique<StoreReadCache>(db);
     return impl;
+}
+
+namespace {
+
+// An SQLite "file:" URI for `file` with `query`, every byte but the plain ones percent-encoded.
+std::string fileUri(const fs::path& file, std::string_view query) {
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            constexpr const char* kHex = "0123456789ABCDEF";
+            uri += {'%', kHex[c >> 4], kHex[c & 15]};
+        }
+    }
+    return uri + "?" + std::string(query);
+}
+
+}  // namespace
+
+std::unique_ptr<Store::Impl> Store::Impl::connectForReading(const fs::path& file, bool asOnDisk, Failure& failure) {
+    auto impl = std::make_unique<Impl>();
+    impl->file = file;
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) {
+        failure = {Failure::Kind::kUnusable, "it is a folder"};
+        return nullptr;
+    }
+    sqlite3* raw = nullptr;
+    const std::string uri = fileUri(file, asOnDisk ? "mode=ro&immutable=1" : "mode=ro");
+    int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    impl->db.reset(raw);
+    sqlite3* db = impl->db.get();
+    auto fail = [&](int code) -> std::unique_ptr<Impl> {
+        failure = {kindOf(code), db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+        return nullptr;
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    bool hasTable = false;
+    if (!impl->checkReadable(hasTable, failure)) return nullptr;
+    // A database with no entries yet reads as an empty store: an empty table of its own stands in.
+    if (!hasTable) {
+        std::string schema = kSchema;
+        schema.insert(std::string_view("CREATE ").size(), "TEMP ");
+        if (sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return fail(sqlite3_errcode(db));
+    }
+    if (!impl->prepareAll()) {
+        failure = {Failure::Kind::kUnreadable, std::string("unusable table layout: ") + sqlite3_errmsg(db)};
+        return nullptr;
+    }
+    impl->cache = std::make_unique<StoreReadCache>(db);
+    return impl;
+}
+
+std::unique_ptr<Store> Store::openForReading(const fs::path& file, const Reporter& report) {
+    Impl::Failure failure;
+    std::unique_ptr<Impl> impl = Impl::connectForReading(file, false, failure);
+    // With no log beside it the file alone is the whole store; read it so when SQLite cannot
+    // make its index beside it (a folder this user may not write).
+    if (!impl && failure.kind == Impl::Failure::Kind::kUnusable && storefiles::pathExists(file) &&
+        !storefiles::pathExists(storefiles::withSuffix(file, "-wal")))
+        impl = Impl::connectForReading(file, true, failure);
+    if (!impl) {
+        tell(report, "store: " + quoted(file) + " cannot be read (" + failure.reason + "); it was left as it is");
+        return nullptr;
+    }
+    impl->report = report;
+    impl->reportUnusableRows();
+    return std::unique_ptr<Store>(new Store(std::move(impl)));
 }
 
 std::unique_ptr<Store> Store::open(const fs::path& file, const Reporter& report) {
@@ -615,6 +712,12 @@ bool Store::backup(const fs::path& target, std::string& error) const {
         error = quoted(target) + " is a folder";
         return false;
     }
+    // Renaming over a device node or a link would put a file where they were.
+    const fs::file_status existing = fs::symlink_status(target, ec);
+    if (fs::exists(existing) && !fs::is_regular_file(existing)) {
+        error = quoted(target) + " is not a regular file (a link, a device or the like); give a new path or a file";
+        return false;
+    }
     // Written beside the target and renamed over it, so a failed copy never leaves half a file.
     const fs::path partial = storefiles::withSuffix(target, ".partial-" + std::to_string(getpid()));
     auto failWith = [&](std::string why) {
@@ -637,8 +740,11 @@ bool Store::backup(const fs::path& target, std::string& error) const {
     if (sqlite3_exec(copy.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return failWith(sqlite3_errmsg(copy.get()));
     copy.reset();
+    if (!syncToDisk(partial, O_RDONLY)) return failWith("cannot sync " + quoted(partial) + " (" + std::strerror(errno) + ")");
     fs::rename(partial, target, ec);
     if (ec) return failWith("cannot write " + quoted(target) + " (" + ec.message() + ")");
+    // The rename itself lasts once the folder is synced.
+    syncToDisk(target.has_parent_path() ? target.parent_path() : fs::path("."), O_RDONLY | O_DIRECTORY);
     return true;
 }
 

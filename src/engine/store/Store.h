@@ -72,6 +72,11 @@ public:
     // created (the caller exits with code 4).
     // `report` is kept and also told about a write that failed.
     static std::unique_ptr<Store> open(const std::filesystem::path& file, const Reporter& report);
+    // Opens an existing store only to read it (the `cubetrail store` reading commands): nothing
+    // is created, checked by writing or moved aside, and a store in a folder or file this user may
+    // not write is read as it is. Returns nullptr, having told `report` why, when the file cannot
+    // be read as a store; it is left as it is. Every write to such a Store fails.
+    static std::unique_ptr<Store> openForReading(const std::filesystem::path& file, const Reporter& report);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -119,8 +124,10 @@ public:
     void checkpoint();
 
     // Writes a consistent copy of the whole store, log included, to `target` as one
-    // self-contained database file (no -wal beside it), replacing `target`. False, with `error`
-    // set, when it cannot; `target` is then untouched.
+    // self-contained database file (no -wal beside it), replacing `target`: written beside it,
+    // synced to disk, then renamed over it. Only a new path or a regular file is replaced (not a
+    // folder, a link or a device). False, with `error` set, when it cannot; `target` is then
+    // untouched.
     bool backup(const std::filesystem::path& target, std::string& error) const;
 
     void setWriteListener(WriteListener listener);

@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ContentError.h"
+#include "engine/content/JsonFile.h"
+
 namespace game {
 
 std::vector<std::string> CohortSettings::runningGroups() const {
@@ -22,8 +25,16 @@ CohortSettings parseCohortSettings(std::string_view json, const CohortReport& re
         if (report) report(line);
     };
     CohortSettings settings;
-    const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    // Read as every content file is: a repeated key, a number past a double or nesting too deep
+    // is refused, not read as whatever the library would make of it.
+    nlohmann::json doc;
+    try {
+        doc = eng::parseJsonText("cohort settings", std::string(json));
+    } catch (const eng::ContentError& e) {
+        tell(std::string(e.what()) + "; no tests are running");
+        return settings;
+    }
+    if (!doc.is_object()) {
         tell("cohort settings: not a JSON object; no tests are running");
         return settings;
     }

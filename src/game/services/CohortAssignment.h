@@ -26,8 +26,10 @@ struct CohortSettings {
     std::vector<std::string> runningGroups() const;
 };
 
-// Reads the settings file. A missing or malformed file gives no running tests (every player
-// gets none) and one line to `report`; bad entries are skipped and the share clamped to 0..1.
+// Reads the settings file. A missing or malformed file (read with the rules of every content
+// file: no repeated key, no number past a double, nesting at most kMaxJsonDepth) gives no
+// running tests (every player gets none) and one line to `report`; bad entries are skipped, each
+// with a line, and the share clamped to 0..1. `cubetrail validate` lists every such line.
 using CohortReport = std::function<void(std::string_view line)>;
 CohortSettings loadCohortSettings(const std::filesystem::path& file, const CohortReport& report);
 CohortSettings parseCohortSettings(std::string_view json, const CohortReport& report);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <unistd.h>
 
@@ -93,6 +94,77 @@ TEST_F(RenderRegistrationTest, ATruncatedImageSaysSo) {
         const std::string what = e.what();
         EXPECT_NE(what.find("cut.png"), std::string::npos) << what;
         EXPECT_NE(what.find("ends too soon"), std::string::npos) << what;
+    }
+}
+
+// What an image file declares is checked before stb_image decodes it: a small file may declare a
+// picture or a chunk of gigabytes, and its JPEG reader is not safe on a damaged file.
+TEST_F(RenderRegistrationTest, ImagesAreRefusedFromWhatTheyDeclareBeforeDecoding) {
+    // Grey: stb_image itself takes a grey picture of that size (and would decode it to 1.6 GB).
+    const std::vector<std::uint8_t> png = encodePng(Image{1, 1, 1, {255}});
+    ASSERT_GT(png.size(), 40u);
+    auto setLength = [](std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+    };
+    struct Case {
+        const char* file;
+        std::function<void(std::vector<std::uint8_t>&)> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"huge.png", [&](auto& b) { setLength(b, 16, 20000), setLength(b, 20, 20000); },
+         "huge.png: 20000x20000 pixels is larger than images may be (4096 a side)"},
+        // In colour stb_image refuses that size itself, saying only that it cannot read the file.
+        {"hugecolour.png",
+         [&](auto& b) {
+             b = encodePng(Image{1, 1, 4, {255, 0, 0, 255}});
+             setLength(b, 16, 20000), setLength(b, 20, 20000);
+         },
+         "hugecolour.png: 20000x20000 pixels is larger than images may be (4096 a side)"},
+        {"longchunk.png", [&](auto& b) { setLength(b, 33, 0x3fffffff); }, "longchunk.png: the image data ends too soon"},
+        {"photo.jpg", [](auto& b) { b = {0xff, 0xd8, 0xff, 0xe0, 0, 16, 'J', 'F', 'I', 'F', 0}; },
+         "photo.jpg: not a PNG image"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes = png;
+        c.make(bytes);
+        std::ofstream(root / "Resources/Graphics" / c.file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        try {
+            assets.load<Texture>("Graphics/" + std::filesystem::path(c.file).stem().string());
+            ADD_FAILURE() << c.file << " accepted";
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Materials and meshes are read with the rules of every content file.
+TEST_F(RenderRegistrationTest, MaterialAndMeshFilesRefuseRepeatedKeysAndDeepNesting) {
+    const std::string deep = std::string(200, '[') + std::string(200, ']');
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"Graphics/Twice.mat", R"({"color": [1, 1, 1], "color": [0, 0, 0]})", "the key appears twice"},
+        {"Graphics/Deep.mat", R"({"colors": {"tint": )" + deep + "}}", "nested more than 128"},
+        {"Graphics/Twice.mesh", R"({"primitive": "cube", "primitive": "sphere"})", "the key appears twice"},
+        {"Graphics/Far.mesh", R"({"positions": [1e309, 0, 0], "indices": [0, 0, 0]})", "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        write(c.file, c.text);
+        const std::string resource = std::filesystem::path(c.file).replace_extension().string();
+        try {
+            if (std::string(c.file).ends_with(".mat")) assets.load<Material>(resource);
+            else assets.load<Mesh>(resource);
+            ADD_FAILURE() << c.file << " accepted";
+        } catch (const ContentError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(std::filesystem::path(c.file).filename().string()), std::string::npos) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+        }
     }
 }
 

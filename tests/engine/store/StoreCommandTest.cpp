@@ -9,11 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -152,6 +157,64 @@ TEST(StoreCommandEdgeTest, RecoveryIsReportedOnErrAndTheCommandGoesOn) {
     EXPECT_EQ(eng::Store::open(file, nullptr)->getInt("Gem"), 1);
 }
 
+// list, get and backup only read: a damaged store is named and left where it is, as it is (the
+// game moves it aside when it next starts).
+TEST(StoreCommandEdgeTest, ReadingCommandsNeverMoveADamagedStore) {
+    const std::vector<std::string> reads[] = {{"list"}, {"get", "Gem"}, {"backup", "copy.db"}};
+    for (const auto& args : reads) {
+        storetest::ScratchDir dir;
+        const auto file = dir.path() / "store.db";
+        storetest::writeFile(file, "garbage, not a database");
+        std::vector<std::string> withTarget = args;
+        if (args[0] == "backup") withTarget[1] = (dir.path() / args[1]).string();
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(app::runStoreCommand(withTarget, file, out, err), 4) << args[0];
+        EXPECT_EQ(out.str(), "") << args[0];
+        EXPECT_THAT(err.str(), HasSubstr("cannot be read")) << args[0];
+        EXPECT_EQ(storetest::readFile(file), "garbage, not a database") << args[0];
+        for (const auto& item : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_EQ(item.path(), file) << args[0] << " left " << item.path();
+    }
+}
+
+// A store this user may only read (a file or folder of another user's) is read, not refused.
+TEST(StoreCommandEdgeTest, ReadingCommandsReadAStoreThisUserMayNotWrite) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    for (const bool folder : {false, true}) {
+        storetest::ScratchDir dir;
+        const auto data = dir.path() / "data";
+        const auto file = data / "store.db";
+        eng::Store::open(file, nullptr)->setInt("Gem", 5);
+        namespace fs = std::filesystem;
+        fs::permissions(folder ? data : file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(app::runStoreCommand({"list"}, file, out, err), 0) << folder << err.str();
+        EXPECT_EQ(out.str(), "{\"Gem\":5}\n") << folder;
+        EXPECT_EQ(app::runStoreCommand({"get", "Gem"}, file, out, err), 0) << folder << err.str();
+        EXPECT_EQ(app::runStoreCommand({"backup", (dir.path() / "copy.db").string()}, file, out, err), 0)
+            << folder << err.str();
+        EXPECT_EQ(eng::Store::open(dir.path() / "copy.db", nullptr)->getInt("Gem"), 5) << folder;
+        fs::permissions(data, fs::perms::owner_all);
+    }
+}
+
+// Output that does not reach standard output (a full disk, /dev/full) is a failure, not success.
+TEST(StoreCommandEdgeTest, OutputThatCannotBeWrittenExits4) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    storetest::ScratchDir dir;
+    const auto file = dir.path() / "store.db";
+    eng::Store::open(file, nullptr)->setInt("Gem", 5);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"list"}, {"get", "Gem"}}) {
+        std::ofstream full("/dev/full");
+        std::ostringstream err;
+        EXPECT_EQ(app::runStoreCommand(args, file, full, err), 4) << args[0];
+        EXPECT_THAT(err.str(), HasSubstr("store: could not write the output (No space left on device)")) << args[0];
+    }
+}
+
 // The copy is one file: it opens on its own, holds what only the live log held, and leaves no
 // -wal beside it that would have to travel with it.
 TEST(StoreBackupTest, CopyIsOneSelfContainedFileWithEveryWrite) {
@@ -196,6 +259,31 @@ TEST(StoreBackupTest, FailedBackupLeavesTheTargetAndNoPartialFile) {
     EXPECT_EQ(app::runStoreCommand({"backup", (dir.path() / "no" / "such" / "b.db").string()}, file, out, err), 4);
     for (const auto& item : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(item.path().filename().string().find("partial"), std::string::npos);
+}
+
+// A backup replaces only a regular file: renamed over a link or a device node (run as root, the
+// full-disk test device) it would put a file in their place.
+TEST(StoreBackupTest, OnlyANewPathOrARegularFileIsReplaced) {
+    namespace fs = std::filesystem;
+    storetest::ScratchDir dir;
+    const auto file = dir.path() / "store.db";
+    eng::Store::open(file, nullptr)->setInt("Gem", 1);
+    storetest::writeFile(dir.path() / "pointed", "kept");
+    fs::create_symlink(dir.path() / "pointed", dir.path() / "link");
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+    for (const char* target : {"link", "fifo"}) {
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(app::runStoreCommand({"backup", (dir.path() / target).string()}, file, out, err), 4) << target;
+        EXPECT_THAT(err.str(), HasSubstr("is not a regular file")) << target;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
+    EXPECT_EQ(storetest::readFile(dir.path() / "pointed"), "kept");
+    EXPECT_TRUE(fs::is_fifo(dir.path() / "fifo"));
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(app::runStoreCommand({"backup", (dir.path() / "pointed").string()}, file, out, err), 0) << err.str();
+    EXPECT_EQ(eng::Store::open(dir.path() / "pointed", nullptr)->getInt("Gem"), 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -155,6 +156,26 @@ TEST_F(UiContentTest, ABakedFontLoadsAsBakingItWouldAndAStaleOneIsRefused) {
         const std::string what = e.what();
         EXPECT_NE(what.find("DejaVuSans.glyphs.json"), std::string::npos) << what;
         EXPECT_NE(what.find("fontBytes"), std::string::npos) << what;
+    }
+}
+
+// The glyph table is read with the rules of every content file: a repeated key is refused, not
+// silently read as its last value.
+TEST_F(UiContentTest, ABakedGlyphTableWithARepeatedKeyIsRefused) {
+    const fs::path fonts = fs::path(CUBETRAIL_SOURCE_CONTENT) / "fonts";
+    fs::copy_file(fonts / "DejaVuSans.atlas.png", root / "fonts/DejaVuSans.atlas.png");
+    std::ifstream in(fonts / "DejaVuSans.glyphs.json", std::ios::binary);
+    std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(table.front(), '{');
+    table.insert(1, R"("ascent": 99,)");
+    std::ofstream(root / "fonts/DejaVuSans.glyphs.json", std::ios::binary) << table;
+    try {
+        assets.load<Font>("fonts/DejaVuSans.ttf");
+        ADD_FAILURE() << "a glyph table with a repeated key was taken";
+    } catch (const ContentError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("DejaVuSans.glyphs.json"), std::string::npos) << what;
+        EXPECT_NE(what.find("the key appears twice"), std::string::npos) << what;
     }
 }
 

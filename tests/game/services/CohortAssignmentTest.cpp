@@ -38,9 +38,12 @@ TEST(CohortDraw, OnlyFirstLaunchInUsOnDrawingPlatform) {
 }
 
 TEST(CohortSettingsFile, BadInputGivesNoTestsAndAReport) {
-    const char* bad[] = {"", "not json", "[]", R"({"tests":["A"]})", R"({"share":"x","tests":["A"]})",
-                         R"({"share":0.1,"tests":"A"})"};
-    for (const char* text : bad) {
+    // Read as every content file is: a repeated key, a number past a double, nesting too deep.
+    const std::string deep = R"({"share":0.1,"tests":["A"],"x":)" + std::string(200, '[') + std::string(200, ']') + "}";
+    const std::string bad[] = {"", "not json", "[]", R"({"tests":["A"]})", R"({"share":"x","tests":["A"]})",
+                               R"({"share":0.1,"tests":"A"})", R"({"share":0.1,"tests":["A"],"tests":["B"]})",
+                               R"({"share":1e309,"tests":["A"]})", deep};
+    for (const std::string& text : bad) {
         std::vector<std::string> lines;
         const auto settings = game::parseCohortSettings(text, [&](std::string_view l) { lines.emplace_back(l); });
         EXPECT_TRUE(settings.tests.empty()) << text;
