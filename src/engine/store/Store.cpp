@@ -181,6 +181,25 @@ struct Store::Impl {
     // (a WAL store in a folder this user cannot write has no shared-memory index to read through).
     static std::unique_ptr<Impl> connectForReading(const fs::path& file, bool asOnDisk, Failure& failure);
 
+    // One thread uses a Store, so SQLite's own mutexes would only cost time. Until the file is
+    // known good, closing must not fold or delete a log that may hold the last writes of a
+    // damaged database: it is moved aside with the database instead.
+    bool open(const std::string& name, int flags, Failure& failure) {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        db.reset(raw);
+        if (rc != SQLITE_OK) return failWith(rc, failure);
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_extended_result_codes(db.get(), 1);
+        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+        return true;
+    }
+
+    bool failWith(int code, Failure& failure) const {
+        failure = {kindOf(code), db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(code)};
+        return false;
+    }
+
     static Failure::Kind kindOf(int code) {
         switch (code & 0xff) {
             case SQLITE_NOTADB:
@@ -416,22 +435,12 @@ std::unique_ptr<Store::Impl> Store::Impl::connect(const fs::path& file, Failure&
         failure = {Failure::Kind::kUnreadable, "it is a folder"};
         return nullptr;
     }
-    sqlite3* raw = nullptr;
-    // One thread uses a Store, so SQLite's own mutexes would only cost time.
-    int rc = sqlite3_open_v2(file.c_str(), &raw,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    impl->db.reset(raw);
+    if (!impl->open(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, failure)) return nullptr;
     sqlite3* db = impl->db.get();
     auto fail = [&](int code) -> std::unique_ptr<Impl> {
-        failure = {kindOf(code), db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+        impl->failWith(code, failure);
         return nullptr;
     };
-    if (rc != SQLITE_OK) return fail(rc);
-    // While the file is only being probed, closing must not fold or delete a log that may hold
-    // the last writes of a damaged database: it is moved aside with the database instead.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (sqlite3_db_readonly(db, "main") == 1) {
         failure = {Failure::Kind::kUnusable, "the file is read-only"};
         return nullptr;
@@ -449,7 +458,7 @@ std::unique_ptr<Store::Impl> Store::Impl::connect(const fs::path& file, Failure&
     }
 
     std::string mode;
-    rc = impl->eachRow("PRAGMA journal_mode=WAL", [&mode](std::string m) { mode = std::move(m); });
+    int rc = impl->eachRow("PRAGMA journal_mode=WAL", [&mode](std::string m) { mode = std::move(m); });
     if (rc != SQLITE_OK) return fail(rc);
     if (mode != "wal") {
         failure = {Failure::Kind::kUnusable, "could not switch to write-ahead logging (journal mode is \"" + mode + "\")"};
@@ -499,26 +508,19 @@ std::unique_ptr<Store::Impl> Store::Impl::connectForReading(const fs::path& file
         failure = {Failure::Kind::kUnusable, "it is a folder"};
         return nullptr;
     }
-    sqlite3* raw = nullptr;
     const std::string uri = fileUri(file, asOnDisk ? "mode=ro&immutable=1" : "mode=ro");
-    int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-    impl->db.reset(raw);
+    if (!impl->open(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, failure)) return nullptr;
     sqlite3* db = impl->db.get();
-    auto fail = [&](int code) -> std::unique_ptr<Impl> {
-        failure = {kindOf(code), db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
-        return nullptr;
-    };
-    if (rc != SQLITE_OK) return fail(rc);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     bool hasTable = false;
     if (!impl->checkReadable(hasTable, failure)) return nullptr;
     // A database with no entries yet reads as an empty store: an empty table of its own stands in.
     if (!hasTable) {
         std::string schema = kSchema;
         schema.insert(std::string_view("CREATE ").size(), "TEMP ");
-        if (sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return fail(sqlite3_errcode(db));
+        if (sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            impl->failWith(sqlite3_errcode(db), failure);
+            return nullptr;
+        }
     }
     if (!impl->prepareAll()) {
         failure = {Failure::Kind::kUnreadable, std::string("unusable table layout: ") + sqlite3_errmsg(db)};
