@@ -143,6 +143,22 @@ TEST(RewardRamp, TwoEndsMetInOneStepWinOnce) {
     EXPECT_EQ(ramp.bonusWrites()[1], 10);
 }
 
+// The upper road: an obstacle that takes the last cube has won the run, and the character
+// running into it a moment later fails nothing.
+TEST(RewardRamp, AnObstacleThatTakesTheLastCubeOfTheUpperRoadWinsAndCannotFail) {
+    Ramp ramp(1);
+    eng::SceneObject* obstacle = ramp.run.wallPiece(0, 3.0f, "UproadCubes");
+    // As tall as the column with its character, so both meet it.
+    obstacle->getComponent<eng::BoxCollider>()->setSize({1.0f, 0.8f, 0.2f});
+    obstacle->getComponent<eng::BoxCollider>()->setCenter({0.0f, 0.3f, 0.0f});
+    ramp.ride(3.0f);
+    EXPECT_EQ(ramp.run.stackHeight(), 0u);
+    EXPECT_TRUE(ramp.run.player->CamRota);
+    EXPECT_TRUE(ramp.run.player->isRewardFinish);
+    EXPECT_EQ(ramp.run.logCount("SetFinishSettings"), 0);
+    EXPECT_TRUE(ramp.run.littleMan->getComponent<eng::Rigidbody>());
+}
+
 TEST(RewardRamp, RewardStepsPayAtOnceAndAnEarlierMultiplierIsNotPaidAgain) {
     Ramp ramp(3);
     ramp.store->setInt("bonusMultiplier", 7);
