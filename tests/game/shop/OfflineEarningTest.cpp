@@ -15,7 +15,6 @@ namespace {
 using namespace progresstest;
 
 constexpr int kRate100 = 1;  // the HUD's table: level 1 earns 100 an hour
-constexpr long long kCollectAt = 20;
 
 std::int64_t ticksAt(const std::string& dateTime) { return eng::ticksFromDateTime(*eng::parseDateTime(dateTime)); }
 
