@@ -131,7 +131,7 @@ TEST(RewardRamp, ALabelWithoutDigitsStopsTheBranchWithoutAMultiplier) {
     ramp.ride(3.0f);
     EXPECT_EQ(ramp.bonusWrites(), (std::vector<int>{0}));
     EXPECT_TRUE(ramp.run.player->CamRota);
-    EXPECT_EQ(ramp.run.ui->x5Text->text(), "");
+    EXPECT_EQ(ramp.run.ui->x5Text->text(), "0X");  // as the finish line left it
 }
 
 TEST(RewardRamp, TwoEndsMetInOneStepWinOnce) {
@@ -174,8 +174,14 @@ TEST(RewardRamp, RewardStepsPayAtOnceAndAnEarlierMultiplierIsNotPaidAgain) {
     EXPECT_EQ(ramp.run.ui->x5Text->text(), price);
 }
 
-TEST(RewardRamp, TheLastRewardStepWinsWithCubesLeft) {
+// No step takes the last cube, so no step's multiplier is paid, and the success panel says so
+// rather than keeping its placeholder texts.
+TEST(RewardRamp, TheLastRewardStepWinsWithCubesLeftAndThePanelShowsNoMultiplier) {
     Ramp ramp(5);
+    ramp.store->setInt("Gem", 100);
+    ramp.run.ui->x5Text->setText("1X");
+    ramp.run.ui->bonusGemsText->setText("0");
+    ramp.run.player->totalCollectedGem = 9;
     ramp.step(3.0f);
     ramp.step(4.2f, "LastReward");
     ramp.ride(4.0f);
@@ -183,6 +189,10 @@ TEST(RewardRamp, TheLastRewardStepWinsWithCubesLeft) {
     EXPECT_TRUE(ramp.run.player->isRewardFinish);
     EXPECT_FALSE(ramp.run.ui->isGameStart);
     EXPECT_EQ(ramp.run.stackHeight(), 3u);
+    EXPECT_EQ(ramp.store->getInt("Gem", 0), 100);
+    EXPECT_EQ(ramp.bonusWrites(), (std::vector<int>{0}));
+    EXPECT_EQ(ramp.run.ui->x5Text->text(), "0X");
+    EXPECT_EQ(ramp.run.ui->bonusGemsText->text(), "0");
 }
 
 TEST(RewardRamp, EachStepDrawsAPriceWithItsMaterialAndLinesUpItsGems) {
