@@ -78,7 +78,7 @@ TEST(AutoplaySoak, ManyLevelsInOneProcessKeepMemoryFlat) {
 
     ASSERT_GE(samples.size(), static_cast<std::size_t>(kWarmUpLevels + 1));
     for (std::size_t i = 0; i < samples.size(); ++i)
-        std::cout << "level " << i + 1 << ": " << samples[i] << " kB resident\n";
+        std::cerr << "level " << i + 1 << ": " << samples[i] << " kB resident\n";  // stdout is held back
     const long baseline = samples[kWarmUpLevels - 1];
     const double perLevel =
         static_cast<double>(samples.back() - baseline) / static_cast<double>(samples.size() - kWarmUpLevels);

@@ -33,6 +33,9 @@ eng::Sequence Player::FinishFalling() {
 }
 
 void Player::SetFinishSettings() {
+    // A won run stays won: on the upper road the obstacle that took the last cube is still in
+    // the character's way a frame later.
+    if (hasWon) return;
     if (_UIController) _UIController->isGameStart = false;
     if (LitteMan)
         if (auto* body = LitteMan->getComponent<eng::Rigidbody>()) LitteMan->removeComponent(body);

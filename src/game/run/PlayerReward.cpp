@@ -29,8 +29,10 @@ void Player::FinishLineReached(eng::Collider& other) {
     if (pathFollower) pathFollower->follow = false;
     isRewardPlaying = true;
     SetConstrainsBack();
-    // A multiplier left from an earlier run must not pay this one.
-    SaveBonusMultiplier(0);
+    // A multiplier left from an earlier run must not pay this one, and the success panel shows
+    // what this run is paid: nothing until a place on the ramp sets a multiplier (a column that
+    // climbs every reward step with cubes left is paid none).
+    ReportMultiplier(0);
 }
 
 void Player::StartReward() {

@@ -1,5 +1,6 @@
 #include "game/shop/OfflineEarning.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/content/ComponentRegistry.h"
@@ -58,7 +59,11 @@ upgrade::Card OfflineEarning::card() const {
     return {UpgradeButton.get(), AdUpgradeButton.get(), priceText.get(), levelText.get()};
 }
 
-int OfflineEarning::nextPrice() const { return levels[static_cast<std::size_t>(currentLevel) + 1].price; }
+// At the last row (from a save) there is nothing to buy: a price beyond every purse.
+int OfflineEarning::nextPrice() const {
+    if (!upgrade::hasNextRow(currentLevel, levels.size())) return std::numeric_limits<int>::max();
+    return levels[static_cast<std::size_t>(currentLevel) + 1].price;
+}
 
 // ---- Set-up and the rate upgrade ----
 
@@ -70,6 +75,7 @@ void OfflineEarning::awake() {
     if (UpgradeButton) UpgradeButton->onClick.add([this] { UpgradeButtonOnClick(); });
     if (AdUpgradeButton) AdUpgradeButton->onClick.add([this] { AdUpgradeOnClick(); });
     setUpgradeContents();
+    if (!upgrade::hasNextRow(currentLevel, levels.size())) return;
     upgrade::showOffer(card(), upgrade::chooseOffer(currentGem, nextPrice(), max));
 }
 

@@ -81,21 +81,25 @@ eng::Sequence ShopScene::OutlineAnimation(std::vector<int> locked, int startSlot
         refreshUnlockButton();
         co_return;
     }
-    OutlineObject = startSlot;
+    // This draw's own steps and highlight: a draw bought during the last wait of this one sets
+    // `ndOpen` and `OutlineObject` anew, and this one, already over, must touch neither.
+    const int steps = ndOpen;
+    int slot = startSlot;
     float wait = kFirstWait;
-    for (int step = 0; step <= ndOpen; ++step) {
-        if (OutlineObject >= count) OutlineObject = 0;
-        engine().log().write(std::to_string(OutlineObject));
-        colourOutline(locked[static_cast<std::size_t>(OutlineObject)], shopcolours::kHighlightPurple);
-        const int previous = OutlineObject == 0 ? count - 1 : OutlineObject - 1;
-        if (previous != OutlineObject) colourOutline(locked[static_cast<std::size_t>(previous)], shopcolours::kOutlineOff);
-        if (step == ndOpen) {
+    for (int step = 0; step <= steps; ++step) {
+        if (slot >= count) slot = 0;
+        engine().log().write(std::to_string(slot));
+        colourOutline(locked[static_cast<std::size_t>(slot)], shopcolours::kHighlightPurple);
+        const int previous = slot == 0 ? count - 1 : slot - 1;
+        if (previous != slot) colourOutline(locked[static_cast<std::size_t>(previous)], shopcolours::kOutlineOff);
+        if (step == steps) {
             unlockShown(locked[static_cast<std::size_t>(winnerSlot)]);
             drawRunning_ = false;
             refreshUnlockButton();
             Vibration::VibrateBoth();
         }
-        ++OutlineObject;
+        // The next draw of this visit starts after the slot lit last.
+        OutlineObject = ++slot;
         co_await eng::waitSeconds(wait);
         if (wait <= kLongestGrowingWait) wait += kWaitGrowth;
     }

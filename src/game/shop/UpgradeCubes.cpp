@@ -1,5 +1,7 @@
 #include "game/shop/UpgradeCubes.h"
 
+#include <limits>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -42,7 +44,11 @@ upgrade::Card UpgradeCubes::card() const {
     return {UpgradeButton.get(), AdUpgradeButton.get(), priceText.get(), levelText.get()};
 }
 
-int UpgradeCubes::nextPrice() const { return cubes[static_cast<std::size_t>(currentLevel) + 1].price; }
+// At the last row (from a save) there is nothing to buy: a price beyond every purse.
+int UpgradeCubes::nextPrice() const {
+    if (!upgrade::hasNextRow(currentLevel, cubes.size())) return std::numeric_limits<int>::max();
+    return cubes[static_cast<std::size_t>(currentLevel) + 1].price;
+}
 
 void UpgradeCubes::awake() {
     if (eng::SceneObject* player = scene().findWithTag("Player")) _Playersc = player->getComponent<Player>();
@@ -51,7 +57,7 @@ void UpgradeCubes::awake() {
     currentLevel = upgrade::savedLevel(saved, UpgradeCubeLevel, cubes.size());
     if (UpgradeButton) UpgradeButton->onClick.add([this] { UpgradeButtonOnClick(); });
     if (AdUpgradeButton) AdUpgradeButton->onClick.add([this] { AdUpgradeOnClick(); });
-    if (cubes.size() < 2) return;
+    if (!upgrade::hasNextRow(currentLevel, cubes.size())) return;
     upgrade::showOffer(card(), upgrade::chooseOffer(currentGem, nextPrice()));
 }
 

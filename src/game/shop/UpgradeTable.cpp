@@ -28,11 +28,13 @@ void setText(eng::RichText* label, std::string text) {
 }  // namespace
 
 int clampLevel(int saved, std::size_t rows) {
-    const int top = rows >= 2 ? static_cast<int>(rows) - 2 : 0;
+    const int top = rows >= 1 ? static_cast<int>(rows) - 1 : 0;
     return std::clamp(saved, 0, top);
 }
 
 bool isMax(int level, std::size_t rows) { return static_cast<std::size_t>(level) + 2 >= rows; }
+
+bool hasNextRow(int level, std::size_t rows) { return static_cast<std::size_t>(level) + 1 < rows; }
 
 void readRow(const nlohmann::json& value, const char* kind,
              std::initializer_list<std::pair<std::string_view, int*>> fields, eng::LoadContext& context) {

@@ -4,7 +4,8 @@
 //
 // Row i's price is what level i costs; row 0 is the starting level and is never charged. With n
 // rows the top level that can be bought is n - 2: the card shows "Max" from there, so the last
-// row is never offered. Tables come from content and have at least two rows (checkRows).
+// row is never offered. A save may still hold the last row's level (n - 1), which counts as it
+// stands. Tables come from content and have at least two rows (checkRows).
 #pragma once
 
 #include <cstddef>
@@ -23,7 +24,7 @@ class Store;
 
 namespace game::upgrade {
 
-// The saved level kept inside 0..rows - 2, so a shortened table or a bad saved value never reads
+// The saved level kept inside 0..rows - 1, so a shortened table or a bad saved value never reads
 // past the table nor adds more than its levels.
 int clampLevel(int saved, std::size_t rows);
 // The level saved under `key` (absent: 0), kept inside the table with clampLevel; a saved value it
@@ -31,6 +32,9 @@ int clampLevel(int saved, std::size_t rows);
 int savedLevel(const eng::Store* store, std::string_view key, std::size_t rows);
 // From here the card shows "Max".
 bool isMax(int level, std::size_t rows);
+// Whether a row follows the level's (only a save at the last row has none): without it there is
+// no next price, and the card's buttons stay as the scene placed them.
+bool hasNextRow(int level, std::size_t rows);
 
 // A row of a table in content: an object with exactly these integer fields, none negative.
 // Throws eng::FieldError naming the field.

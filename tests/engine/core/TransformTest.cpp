@@ -113,7 +113,9 @@ TEST_F(TransformTest, ReparentingUnderInactiveParentDeactivates) {
 }
 
 TEST_F(TransformTest, ChangeStampMovesWithItselfAndAncestorsOnly) {
-    auto [root, mid, leaf, other] = chain();
+    // Plain names, not a structured binding: clang before 16 cannot capture one in a lambda.
+    const Chain c = chain();
+    SceneObject *root = c.root, *mid = c.mid, *leaf = c.leaf, *other = c.other;
     Transform& t = leaf->transform();
 
     std::uint64_t s = t.changeStamp();
@@ -177,7 +179,8 @@ glm::mat4 composed(const Transform& t) {
 }
 
 TEST_F(TransformTest, KeptWorldMatrixIsTheComposedOneAfterAnyChangeAbove) {
-    auto [root, mid, leaf, other] = chain();
+    const Chain c = chain();
+    SceneObject *root = c.root, *mid = c.mid, *leaf = c.leaf, *other = c.other;
     Transform& t = leaf->transform();
     t.setLocalPosition({0.3f, 1, 0});
     const std::vector<std::function<void()>> changes = {

@@ -131,7 +131,7 @@ TEST(RewardRamp, ALabelWithoutDigitsStopsTheBranchWithoutAMultiplier) {
     ramp.ride(3.0f);
     EXPECT_EQ(ramp.bonusWrites(), (std::vector<int>{0}));
     EXPECT_TRUE(ramp.run.player->CamRota);
-    EXPECT_EQ(ramp.run.ui->x5Text->text(), "");
+    EXPECT_EQ(ramp.run.ui->x5Text->text(), "0X");  // as the finish line left it
 }
 
 TEST(RewardRamp, TwoEndsMetInOneStepWinOnce) {
@@ -141,6 +141,22 @@ TEST(RewardRamp, TwoEndsMetInOneStepWinOnce) {
     ramp.ride(3.0f);
     ASSERT_EQ(ramp.bonusWrites().size(), 2u);
     EXPECT_EQ(ramp.bonusWrites()[1], 10);
+}
+
+// The upper road: an obstacle that takes the last cube has won the run, and the character
+// running into it a moment later fails nothing.
+TEST(RewardRamp, AnObstacleThatTakesTheLastCubeOfTheUpperRoadWinsAndCannotFail) {
+    Ramp ramp(1);
+    eng::SceneObject* obstacle = ramp.run.wallPiece(0, 3.0f, "UproadCubes");
+    // As tall as the column with its character, so both meet it.
+    obstacle->getComponent<eng::BoxCollider>()->setSize({1.0f, 0.8f, 0.2f});
+    obstacle->getComponent<eng::BoxCollider>()->setCenter({0.0f, 0.3f, 0.0f});
+    ramp.ride(3.0f);
+    EXPECT_EQ(ramp.run.stackHeight(), 0u);
+    EXPECT_TRUE(ramp.run.player->CamRota);
+    EXPECT_TRUE(ramp.run.player->isRewardFinish);
+    EXPECT_EQ(ramp.run.logCount("SetFinishSettings"), 0);
+    EXPECT_TRUE(ramp.run.littleMan->getComponent<eng::Rigidbody>());
 }
 
 TEST(RewardRamp, RewardStepsPayAtOnceAndAnEarlierMultiplierIsNotPaidAgain) {
@@ -158,8 +174,14 @@ TEST(RewardRamp, RewardStepsPayAtOnceAndAnEarlierMultiplierIsNotPaidAgain) {
     EXPECT_EQ(ramp.run.ui->x5Text->text(), price);
 }
 
-TEST(RewardRamp, TheLastRewardStepWinsWithCubesLeft) {
+// No step takes the last cube, so no step's multiplier is paid, and the success panel says so
+// rather than keeping its placeholder texts.
+TEST(RewardRamp, TheLastRewardStepWinsWithCubesLeftAndThePanelShowsNoMultiplier) {
     Ramp ramp(5);
+    ramp.store->setInt("Gem", 100);
+    ramp.run.ui->x5Text->setText("1X");
+    ramp.run.ui->bonusGemsText->setText("0");
+    ramp.run.player->totalCollectedGem = 9;
     ramp.step(3.0f);
     ramp.step(4.2f, "LastReward");
     ramp.ride(4.0f);
@@ -167,6 +189,10 @@ TEST(RewardRamp, TheLastRewardStepWinsWithCubesLeft) {
     EXPECT_TRUE(ramp.run.player->isRewardFinish);
     EXPECT_FALSE(ramp.run.ui->isGameStart);
     EXPECT_EQ(ramp.run.stackHeight(), 3u);
+    EXPECT_EQ(ramp.store->getInt("Gem", 0), 100);
+    EXPECT_EQ(ramp.bonusWrites(), (std::vector<int>{0}));
+    EXPECT_EQ(ramp.run.ui->x5Text->text(), "0X");
+    EXPECT_EQ(ramp.run.ui->bonusGemsText->text(), "0");
 }
 
 TEST(RewardRamp, EachStepDrawsAPriceWithItsMaterialAndLinesUpItsGems) {

@@ -15,7 +15,6 @@ namespace {
 using namespace progresstest;
 
 constexpr int kRate100 = 1;  // the HUD's table: level 1 earns 100 an hour
-constexpr long long kCollectAt = 20;
 
 std::int64_t ticksAt(const std::string& dateTime) { return eng::ticksFromDateTime(*eng::parseDateTime(dateTime)); }
 
@@ -184,7 +183,8 @@ TEST(OfflineEarning, TheRateIsBoughtWithGemsOrAVideoAndPaysFromTheNextScene) {
         {"enough gems", 1, 500, app::AdMode::None, "OfflineUpgradeBuy", 2, 300, "350", 100},
         {"short, a watched video", 1, 50, app::AdMode::Watch, "OfflineUpgradeVideo", 2, 50, "350", 100},
         {"the last level", 3, 1000, app::AdMode::None, "OfflineUpgradeBuy", 4, 450, "Max", 350},
-        {"a saved level past the table", 99, 100000, app::AdMode::None, "OfflineUpgradeBuy", 99, 100000, "Max", 550},
+        {"the last row, from a save", 5, 100000, app::AdMode::None, "OfflineUpgradeBuy", 5, 100000, "Max", 800},
+        {"a saved level past the table", 99, 100000, app::AdMode::None, "OfflineUpgradeBuy", 99, 100000, "Max", 800},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiImage.h"
 #include "game/levelflow/FlowFixture.h"
+#include "game/shop/ShopColours.h"
 
 namespace {
 
@@ -125,6 +126,32 @@ TEST(ShopLaunch, LeavingDuringTheDrawKeepsTheSkinBought) {
     const std::vector<int> won = skinsWon(run);
     ASSERT_EQ(won.size(), 1u);
     EXPECT_EQ(run.store().getInt("isUnlockedNail" + std::to_string(won[0]), 0), 1);
+}
+
+// A draw ends with one wait after its unlock; a second draw bought in that wait owns its own
+// steps. (Seed 5: the first draw unlocks by frame 228, and the second, longer one is still
+// running at frame 310, so that click is refused.)
+TEST(ShopLaunch, ADrawBoughtRightAfterTheLastOneUnlockedRunsAlone) {
+    FlowRun run("ShopScene", 60 * 16);
+    run.options.seed = 5;
+    run.saved("Gem", 9500);
+    run.input("30 click ButtonUnlock");
+    run.input("228 click ButtonUnlock");
+    run.input("310 click ButtonUnlock");
+    run.run();
+    EXPECT_EQ(run.store().getInt("Gem", -1), 3500);
+    const std::vector<int> won = skinsWon(run);
+    ASSERT_EQ(won.size(), 2u);
+    EXPECT_EQ(run.trace("vibrate").size(), 2u);
+    // The highlight has stopped on the skins won: no outline is left lit.
+    for (int skin = 1; skin < 9; ++skin) {
+        SCOPED_TRACE(skin);
+        const eng::Transform* outline =
+            run.engine().activeScene()->find("NailObject" + std::to_string(skin))->transform().child(1);
+        ASSERT_TRUE(outline);
+        EXPECT_NE(outline->object().getComponent<eng::UiImage>()->color, game::shopcolours::kHighlightPurple);
+    }
+    EXPECT_TRUE(interactable(run.engine(), "ButtonUnlock"));
 }
 
 TEST(ShopLaunch, TheLastLockedSkinIsWonWithoutAPulseAndNothingIsLeftToBuy) {

@@ -11,7 +11,8 @@ namespace {
 using namespace progresstest;
 
 constexpr int kSceneCubes = 3;  // the tiny levels' column
-constexpr int kTopLevel = 8;    // the HUD's table has 10 rows
+constexpr int kTopLevel = 8;    // the HUD's table has 10 rows: level 8 is the top one can buy
+constexpr int kLastRow = 9;     // a save may hold the last row's level all the same
 
 game::UpgradeCubes& upgrade(FlowRun& run) { return component<game::UpgradeCubes>(run); }
 
@@ -22,9 +23,13 @@ TEST(UpgradeCubes, EveryBoughtLevelPutsACubeUnderTheCharacterAtTheStart) {
         const char* price;
         const char* level;
     };
-    // A saved level past the table (a shortened table, a bad value) counts as its top level.
-    const Case cases[] = {{0, 0, "250", "1"},          {3, 3, "1400", "4"},        {kTopLevel, kTopLevel, "Max", "9"},
-                          {1000000, kTopLevel, "Max", "9"}, {-4, 0, "250", "1"}};
+    // A saved level past the table (a shortened table, a bad value) counts as its last row.
+    const Case cases[] = {{0, 0, "250", "1"},
+                          {3, 3, "1400", "4"},
+                          {kTopLevel, kTopLevel, "Max", "9"},
+                          {kLastRow, kLastRow, "Max", "10"},
+                          {1000000, kLastRow, "Max", "10"},
+                          {-4, 0, "250", "1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
         FlowRun run("HLevel3", 3);
@@ -53,6 +58,8 @@ TEST(UpgradeCubes, ALevelIsBoughtWithGemsOrForAWatchedVideoWhenGemsFallShort) {
         {"short of gems, a watched video", 2, 100, app::AdMode::Watch, "UpgradeCubeVideo", 3, 100},
         {"short of gems, a video closed early", 2, 100, app::AdMode::Abort, "UpgradeCubeVideo", 2, 100},
         {"at the top", kTopLevel, 100000, app::AdMode::None, "UpgradeCubeBuy", kTopLevel, 100000},
+        {"at the last row, from a save", kLastRow, 100000, app::AdMode::None, "UpgradeCubeBuy", kLastRow, 100000},
+        {"at the last row, short of gems", kLastRow, 0, app::AdMode::Watch, "UpgradeCubeVideo", kLastRow, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
