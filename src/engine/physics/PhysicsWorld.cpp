@@ -267,6 +267,7 @@ void PhysicsWorld::step(float dt) {
     impl_->settleRiders(dt);
     impl_->applyForces();
     impl_->world.stepSimulation(dt, 0);
+    ++impl_->steps;
     impl_->writeBack();
     impl_->reportContacts();
 }
@@ -312,7 +313,17 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistanc
 }
 
 PhysicsWorld::Stats PhysicsWorld::stats() const {
-    return {impl_->colliders.size(), impl_->bodies.size(), impl_->joints.size(), impl_->contacts.touchingPairs()};
+    Stats s;
+    s.colliders = impl_->colliders.size();
+    s.bodies = impl_->bodies.size();
+    s.joints = impl_->joints.size();
+    s.touchingPairs = impl_->contacts.touchingPairs();
+    s.objects = static_cast<std::size_t>(impl_->world.getNumCollisionObjects());
+    s.riders = static_cast<std::size_t>(
+        std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](const auto& b) { return b->rider && b->inWorld; }));
+    s.steps = impl_->steps;
+    s.constraints = static_cast<std::size_t>(impl_->world.getNumConstraints());
+    return s;
 }
 
 void PhysicsWorld::add(Collider& collider) {

@@ -260,6 +260,7 @@ struct PhysicsWorld::Impl {
     ContactTracker::Id nextId = 1;
     unsigned bodiesVersion = 1;  // changes whenever a body comes or goes
     unsigned syncs = 0;          // counts syncs, for the placements the moved walk leaves
+    std::uint64_t steps = 0;     // counts steps taken
     unsigned settleVersion = 1;  // changes whenever a body's parts or riding change
     // Whether a per-body pass of sync has anything to do: a body signed in whose colliders have
     // not been told, a body that left a column and is not apart from it yet, a body a joint
