@@ -27,8 +27,9 @@
 // - The bare world starts the stretch warm, as the game's world is: collision detection run on it
 //   (no time passing) until its broadphase has settled and its pairs and manifolds are made.
 // - Both sides are checked to hold the same number of Bullet objects every 16th frame and at the
-//   last, and to take the same number of physics steps (the benchmark fails when not), and report the column's riders as the mean over the
-//   frames of each side (game_riders_mean, bare_riders_mean): the same column on both.
+//   last, and to take the same number of physics steps (the benchmark fails when not), and
+//   report the column's riders as the mean over the frames of each side (game_riders_mean,
+//   bare_riders_mean): the same column on both.
 // - BM_WholeLevel times every frame of the run on each side, one side after the other (never
 //   interleaved), and reports p50, p99 and max of each and the ratio of each to the bare world's.
 // - BM_PickupFrames times every frame of the run in the game alone and sorts them by what the
