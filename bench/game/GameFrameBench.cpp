@@ -13,12 +13,23 @@
 //   checked to be the autoplayed one.
 // - No frame is drawn, so the animation that only shows and is culled when unseen (pickup spins,
 //   the character's bones) writes no pose.
-// - Bare Bullet: every active collider of the game's scene at the run's first frame, made into
-//   plain Bullet objects (static, kinematic, dynamic, triggers) in a world with the engine's
-//   broadphase settings (deferred pairing, no forced bounds update), stepped with
-//   stepSimulation(1/60, 8, 0.02): the same fixed steps per frame as the engine. Kinematic ones
-//   (the column and the bodies riding it) replay the poses they had in the game over the run, so
-//   the broadphase sees the same motion.
+// - Bare Bullet (CensusWorld.h): a Bullet world that holds, frame by frame, what the game's
+//   Bullet world held in that frame of the recorded run: the same objects with the same shapes,
+//   flags, groups and body settings, added in the frame the game added them (a cube joining the
+//   column) and removed in the frame the game removed them (a gem picked up, a cube left behind),
+//   every object Bullet does not simulate placed where the game placed it, and stepped with
+//   stepSimulation(0.02, 0) as many times as the game stepped in that frame. Bodies the game
+//   simulates (a cube knocked off) enter where and as fast as the game had them and fall under
+//   Bullet's own simulation. The pairs the game's pair filter refuses are refused by groups:
+//   statics with statics, riders of one column (and their triggers) with each other, a body that
+//   left a column with that column until the game pairs them again. The game's side does all of
+//   the game's work, its physics sync, contact reports and every component included.
+// - The bare world starts the stretch warm, as the game's world is: collision detection run on it
+//   (no time passing) until its broadphase has settled and its pairs and manifolds are made.
+// - Both sides are checked to hold the same number of Bullet objects every 16th frame and at the
+//   last, and to take the same number of physics steps (the benchmark fails when not), and
+//   report the column's riders as the mean over the frames of each side (game_riders_mean,
+//   bare_riders_mean): the same column on both.
 // - BM_WholeLevel times every frame of the run on each side, one side after the other (never
 //   interleaved), and reports p50, p99 and max of each and the ratio of each to the bare world's.
 // - BM_PickupFrames times every frame of the run in the game alone and sorts them by what the
@@ -32,13 +43,12 @@
 //   level grows.
 // - BM_FirstFrames times the first frame after the level scene loads (its first physics step
 //   takes in every collider of the scene) and the worst of the nine after it.
-// - BM_RewardRamp does the same for the reward ramp: every frame from the one after the column
+// - BM_RewardRamp does as BM_WholeLevel for the reward ramp: every frame from the one after the column
 //   crossed the finish line to the one that won the run (the column spending its cubes on the
-//   barrier groups). The game plays the run before it untimed; the bare world holds the colliders
-//   as they stood at the finish line and replays the poses the column's bodies had on the ramp.
-//   Cubes knocked off the column fall as dynamic bodies in the game; in the bare world they turn
-//   dynamic at the frame they were knocked off, where and as fast as the game had them, so both
-//   sides do the same solver work for them.
+//   barrier groups). The game plays the run before it untimed; the bare world holds what the
+//   game's world held over the ramp, frame by frame, as above: a cube knocked off the column turns
+//   dynamic in the frame the game let it go, keeps out of its column's pairs as long as the game
+//   does, and leaves in the frame the game destroys it.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>  // mkdtemp
@@ -74,9 +84,12 @@
 #include "engine/path/PathFollower.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "game/run/Player.h"
+
+#include "CensusWorld.h"
 
 namespace {
 
@@ -86,8 +99,6 @@ constexpr int kMaxSteps = 8;
 // Past any run of the levels here: a run still going then is an error.
 constexpr long long kMaxFrames = 40000;
 
-btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-btTransform toBt(const glm::vec3& p, const glm::quat& q) { return btTransform(btQuaternion(q.x, q.y, q.z, q.w), toBt(p)); }
 
 std::filesystem::path executablePath() {
     std::error_code ec;
@@ -236,141 +247,38 @@ std::unique_ptr<GameRun> startOfRun(const Content& content, const InputScript* s
     return run;
 }
 
-// The bodies of the scene, as plain data ------------------------------------------------------
+// What the game's world held over a stretch of the run --------------------------------------
 
-struct ShapePart {
-    eng::ColliderShape shape;
-    btTransform offset;  // relative to its body
-};
-
-struct BodyPlan {
-    enum class Kind { Static, Kinematic, Dynamic };
-    Kind kind = Kind::Static;
-    bool trigger = false;
-    bool rider = false;   // rides the column: never paired with another rider, as in the engine
-    float mass = 0.0f;
-    btTransform pose;
-    btVector3 velocity{0, 0, 0};
-    btVector3 angularVelocity{0, 0, 0};
-    std::vector<ShapePart> parts;
-};
+eng::PhysicsWorld& physicsOf(GameRun& run) {
+    auto* world = run.engine().find<eng::PhysicsWorld>();
+    if (!world) throw std::runtime_error("the game has no physics world");
+    return *world;
+}
 
 struct LevelSnapshot {
-    std::vector<BodyPlan> bodies;
-    std::vector<int> kinematic;                  // indices into bodies, in replay order
-    std::vector<std::vector<btTransform>> poses;  // per frame of the run, per kinematic body
-    // Per kinematic body: the frame it left the column as a free dynamic body (-1: never), and
-    // its mass then. From that frame the bare world simulates it too, as the game does.
-    std::vector<long long> freedAt;
-    std::vector<float> freedMass;
+    bench::CensusScript script;  // the game's Bullet world, frame by frame
     InputScript input;       // the autoplayer's, from launch to the run's end
-    long long firstFrame = 0;        // of the run: the column follows its path from here
+    long long firstFrame = 0;        // of the stretch
     glm::vec3 playerAtStart{0.0f};   // where the run had the character then
     glm::vec3 playerAtEnd{0.0f};     // and after its last frame
-    int statics = 0, kinematics = 0, riders = 0, dynamics = 0, triggers = 0, colliders = 0, joints = 0;
+    std::size_t joints = 0;
+    int frames() const { return static_cast<int>(script.frames.size()); }
 };
 
-// A scene object's collider pose: the centre scaled and turned into world space.
-glm::vec3 centreOf(const eng::Transform& t, const glm::vec3& centre) {
-    return t.position() + t.rotation() * (t.lossyScale() * centre);
-}
-
-// What to replay for one kinematic body: its source, and the centre offset for a lone trigger.
-struct Source {
-    eng::Ref<eng::SceneObject> object;
-    glm::vec3 centre{0.0f};
-};
-
-LevelSnapshot snapshot(eng::Scene& scene, std::vector<Source>& sources) {
-    LevelSnapshot level;
-    std::vector<std::pair<eng::Rigidbody*, int>> bodyIndex;
-    auto bodyOf = [&](eng::Rigidbody* rb) -> BodyPlan& {
-        for (auto& [r, i] : bodyIndex)
-            if (r == rb) return level.bodies[static_cast<std::size_t>(i)];
-        BodyPlan plan;
-        const eng::Transform& t = rb->object().transform();
-        plan.pose = toBt(t.position(), t.rotation());
-        plan.rider = rb->isRiding();
-        plan.kind = rb->isKinematic || rb->isRiding() ? BodyPlan::Kind::Kinematic : BodyPlan::Kind::Dynamic;
-        plan.mass = plan.kind == BodyPlan::Kind::Dynamic ? std::max(rb->mass, 1e-3f) : 0.0f;
-        plan.velocity = toBt(rb->velocity());
-        plan.angularVelocity = toBt(rb->angularVelocity());
-        bodyIndex.emplace_back(rb, static_cast<int>(level.bodies.size()));
-        level.bodies.push_back(plan);
-        if (plan.kind == BodyPlan::Kind::Kinematic) sources.push_back({&rb->object(), glm::vec3(0.0f)});
-        return level.bodies.back();
-    };
-    for (eng::SceneObject* o : scene.objects()) {
-        if (o->destroyed() || !o->activeInHierarchy()) continue;
-        level.joints += static_cast<int>(o->getComponents<eng::Joint>().size());
-        for (eng::Collider* c : o->getComponents<eng::Collider>()) {
-            if (!c->isActiveAndEnabled()) continue;
-            ++level.colliders;
-            const eng::Transform& t = o->transform();
-            eng::ColliderShape shape = c->shape(glm::abs(t.lossyScale()));
-            btTransform pose = toBt(centreOf(t, c->center()), t.rotation());
-            eng::Rigidbody* rb = c->attachedRigidbody();
-            if (c->isTrigger() || !rb) {
-                // A collider object of its own, as the engine makes for static colliders and triggers.
-                BodyPlan plan;
-                plan.trigger = c->isTrigger();
-                plan.pose = pose;
-                plan.parts.push_back({shape, btTransform::getIdentity()});
-                if (rb) {
-                    plan.kind = BodyPlan::Kind::Kinematic;
-                    plan.rider = rb->isRiding();
-                    sources.push_back({o, c->center()});
-                }
-                level.bodies.push_back(plan);
-                continue;
-            }
-            BodyPlan& body = bodyOf(rb);
-            body.parts.push_back({shape, body.pose.inverse() * pose});
-        }
-    }
-    for (std::size_t i = 0; i < level.bodies.size(); ++i) {
-        const BodyPlan& b = level.bodies[i];
-        if (b.kind == BodyPlan::Kind::Kinematic) level.kinematic.push_back(static_cast<int>(i));
-        if (b.trigger) ++level.triggers;
-        if (b.kind == BodyPlan::Kind::Static) ++level.statics;
-        if (b.kind == BodyPlan::Kind::Kinematic) ++level.kinematics;
-        if (b.rider) ++level.riders;
-        if (b.kind == BodyPlan::Kind::Dynamic) ++level.dynamics;
-    }
-    return level;
-}
-
-// A body that rode the column (or was kinematic) and now falls free: a cube knocked off.
-void noteFreed(LevelSnapshot& taken, std::size_t k, const eng::SceneObject& o, long long frame) {
-    if (taken.freedAt[k] >= 0) return;
-    const auto* rb = o.getComponent<eng::Rigidbody>();
-    const BodyPlan& plan = taken.bodies[static_cast<std::size_t>(taken.kinematic[k])];
-    if (!rb || plan.trigger || rb->isKinematic || rb->isRiding()) return;
-    taken.freedAt[k] = frame;
-    taken.freedMass[k] = std::max(rb->mass, 1e-3f);
-}
-
-// The poses of the kinematic bodies of `taken`, one set per frame for as long as `more` holds.
+// The game's world from the frame after this one for as long as `more` holds before a frame.
 template <class More>
-void recordPoses(GameRun& run, LevelSnapshot& taken, const std::vector<Source>& sources, More more) {
-    std::vector<btTransform> last(taken.kinematic.size());
-    for (std::size_t k = 0; k < last.size(); ++k)
-        last[k] = taken.bodies[static_cast<std::size_t>(taken.kinematic[k])].pose;
-    taken.freedAt.assign(sources.size(), -1);
-    taken.freedMass.assign(sources.size(), 0.0f);
+void recordStretch(GameRun& run, LevelSnapshot& taken, More more) {
+    eng::PhysicsWorld& world = physicsOf(run);
+    taken.firstFrame = run.frames();
+    taken.playerAtStart = run.playerPosition();
+    taken.joints = world.stats().joints;
+    bench::CensusRecorder recorder(taken.script, world);
     while (more()) {
         if (run.frames() >= kMaxFrames) throw std::runtime_error("the run never ended");
         run.frame();
-        for (std::size_t k = 0; k < sources.size(); ++k) {
-            // A body gone from the game (a cube left behind and removed) stays where it was.
-            if (eng::SceneObject* o = sources[k].object.get()) {
-                const eng::Transform& t = o->transform();
-                last[k] = toBt(centreOf(t, sources[k].centre), t.rotation());
-                noteFreed(taken, k, *o, static_cast<long long>(taken.poses.size()));
-            }
-        }
-        taken.poses.push_back(last);
+        recorder.frame(world);
     }
+    taken.playerAtEnd = run.playerPosition();
 }
 
 struct Recording {
@@ -378,25 +286,14 @@ struct Recording {
     LevelSnapshot ramp;  // from the finish line to the win
 };
 
-// The game's scene at the run's first frame and at the finish line, and its kinematic poses over
-// the run and over the ramp, taken once per process and level.
+// The game's world over the run and over the ramp, taken once per process and level.
 Recording record(const Content& content) {
     Recording r;
     InputScript input;
     auto run = startOfRun(content, nullptr, &input);
-    std::vector<Source> sources;
-    r.run = snapshot(*run->engine().activeScene(), sources);
-    r.run.firstFrame = run->frames();
-    r.run.playerAtStart = run->playerPosition();
-    recordPoses(*run, r.run, sources, [&] { return run->columnMoving(); });
-    r.run.playerAtEnd = run->playerPosition();
+    recordStretch(*run, r.run, [&] { return run->columnMoving(); });
     if (!run->onRamp()) throw std::runtime_error("the run did not end on the reward ramp");
-    std::vector<Source> rampSources;
-    r.ramp = snapshot(*run->engine().activeScene(), rampSources);
-    r.ramp.firstFrame = run->frames();
-    r.ramp.playerAtStart = r.run.playerAtEnd;
-    recordPoses(*run, r.ramp, rampSources, [&] { return run->onRamp(); });
-    r.ramp.playerAtEnd = run->playerPosition();
+    recordStretch(*run, r.ramp, [&] { return run->onRamp(); });
     r.run.input = std::move(input);
     return r;
 }
@@ -420,171 +317,41 @@ std::unique_ptr<GameRun> runStart(const Content& content = gameContent()) {
     return run;
 }
 
-int runFrames() { return static_cast<int>(levelSnapshot().poses.size()); }
-
-// Bare Bullet ----------------------------------------------------------------------------------
-
-std::unique_ptr<btCollisionShape> makeShape(const eng::ColliderShape& s) {
-    switch (s.kind) {
-        case eng::ColliderShape::Kind::Box: return std::make_unique<btBoxShape>(toBt(s.halfExtents));
-        case eng::ColliderShape::Kind::Sphere: return std::make_unique<btSphereShape>(s.radius);
-        case eng::ColliderShape::Kind::Capsule:
-            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, s.height);
-            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, s.height);
-            return std::make_unique<btCapsuleShape>(s.radius, s.height);
-    }
-    return nullptr;
-}
-
-// Within what a round trip through the transform tree loses, as the engine judges it.
-bool nearIdentity(const btTransform& t) {
-    return t.getOrigin().length2() < 1e-10f && std::abs(std::abs(t.getRotation().getW()) - 1.0f) < 1e-6f;
-}
-
-class BareWorld {
-public:
-    explicit BareWorld(const LevelSnapshot& level) : level_(level) {
-        world_.setGravity(btVector3(0, -9.81f, 0));
-        // The engine's broadphase settings: resting statics keep their bounds, only moving
-        // objects are refreshed each step, and moved proxies are paired in one deferred pass.
-        world_.setForceUpdateAllAabbs(false);
-        broadphase_.m_deferedcollide = true;
-        for (const BodyPlan& plan : level.bodies) add(plan);
-    }
-    ~BareWorld() {
-        for (auto& o : objects_) {
-            if (auto* rb = btRigidBody::upcast(o.get())) world_.removeRigidBody(rb);
-            else world_.removeCollisionObject(o.get());
-        }
-    }
-    BareWorld(const BareWorld&) = delete;
-    BareWorld& operator=(const BareWorld&) = delete;
-
-    // One 1/60 s frame: the column's bodies moved to where the game had them (those knocked off
-    // by now fall under Bullet's own simulation, as in the game), then Bullet's step.
-    int frame() {
-        const std::size_t at = static_cast<std::size_t>(frame_ % static_cast<long long>(level_.poses.size()));
-        const auto& poses = level_.poses[at];
-        for (std::size_t k = 0; k < kinematic_.size(); ++k) {
-            if (freed(k, static_cast<long long>(at))) continue;
-            kinematic_[k]->setWorldTransform(poses[k]);
-        }
-        ++frame_;
-        return world_.stepSimulation(kFrame, kMaxSteps, kStep);
-    }
-
-private:
-    // Whether body k falls free by frame `at`; the frame it is knocked off, it becomes dynamic
-    // where the game had it, moving as it had been moving, and pairs as any free body does.
-    bool freed(std::size_t k, long long at) {
-        const long long from = k < level_.freedAt.size() ? level_.freedAt[k] : -1;
-        if (from < 0 || at < from) return false;
-        auto* rb = btRigidBody::upcast(kinematic_[k]);
-        if (!rb) return false;
-        if (rb->isStaticOrKinematicObject()) {
-            const auto& poses = level_.poses;
-            const btTransform& now = poses[static_cast<std::size_t>(from)][k];
-            const btTransform& before = from > 0 ? poses[static_cast<std::size_t>(from - 1)][k] : now;
-            world_.removeRigidBody(rb);
-            rb->setCollisionFlags(rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-            btVector3 inertia(0, 0, 0);
-            const float mass = level_.freedMass[k];
-            rb->getCollisionShape()->calculateLocalInertia(mass, inertia);
-            rb->setMassProps(mass, inertia);
-            rb->updateInertiaTensor();
-            rb->setWorldTransform(now);
-            rb->setInterpolationWorldTransform(now);
-            rb->setLinearVelocity((now.getOrigin() - before.getOrigin()) / kFrame);
-            rb->forceActivationState(ACTIVE_TAG);
-            world_.addRigidBody(rb);
-        }
-        return true;
-    }
-
-    btCollisionShape* shapeOf(const BodyPlan& plan) {
-        bool single = plan.parts.size() == 1 && nearIdentity(plan.parts[0].offset);
-        if (single) {
-            shapes_.push_back(makeShape(plan.parts[0].shape));
-            return shapes_.back().get();
-        }
-        auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(plan.parts.size()));
-        for (const ShapePart& part : plan.parts) {
-            shapes_.push_back(makeShape(part.shape));
-            compound->addChildShape(part.offset, shapes_.back().get());
-        }
-        shapes_.push_back(std::move(compound));
-        return shapes_.back().get();
-    }
-
-    void add(const BodyPlan& plan) {
-        // Groups as the engine pairs them: statics never with statics, riders never with riders.
-        using P = btBroadphaseProxy;
-        int group = P::DefaultFilter;
-        int mask = P::AllFilter;
-        if (plan.kind == BodyPlan::Kind::Static) {
-            group = P::StaticFilter;
-            mask = P::AllFilter ^ P::StaticFilter;
-        } else if (plan.rider) {
-            group = P::KinematicFilter;
-            mask = P::AllFilter ^ P::KinematicFilter;
-        }
-        btCollisionShape* shape = shapeOf(plan);
-        if (plan.trigger) {
-            auto o = std::make_unique<btCollisionObject>();
-            o->setCollisionShape(shape);
-            o->setWorldTransform(plan.pose);
-            bool kinematic = plan.kind == BodyPlan::Kind::Kinematic;
-            o->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                 (kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT
-                                            : btCollisionObject::CF_STATIC_OBJECT));
-            o->forceActivationState(kinematic ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-            world_.addCollisionObject(o.get(), group, mask);
-            if (kinematic) kinematic_.push_back(o.get());
-            objects_.push_back(std::move(o));
-            return;
-        }
-        btVector3 inertia(0, 0, 0);
-        if (plan.kind == BodyPlan::Kind::Dynamic) shape->calculateLocalInertia(plan.mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(plan.mass, nullptr, shape, inertia);
-        auto rb = std::make_unique<btRigidBody>(info);
-        rb->setWorldTransform(plan.pose);
-        rb->setInterpolationWorldTransform(plan.pose);
-        if (plan.kind == BodyPlan::Kind::Kinematic)
-            rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        world_.addRigidBody(rb.get(), group, mask);
-        if (plan.kind == BodyPlan::Kind::Kinematic) {
-            rb->forceActivationState(DISABLE_DEACTIVATION);
-            kinematic_.push_back(rb.get());
-        } else if (plan.kind == BodyPlan::Kind::Dynamic) {
-            rb->setLinearVelocity(plan.velocity);
-            rb->setAngularVelocity(plan.angularVelocity);
-        }
-        objects_.push_back(std::move(rb));
-    }
-
-    const LevelSnapshot& level_;
-    btDefaultCollisionConfiguration config_;
-    btCollisionDispatcher dispatcher_{&config_};
-    btDbvtBroadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes_;
-    std::vector<std::unique_ptr<btCollisionObject>> objects_;
-    std::vector<btCollisionObject*> kinematic_;  // in the snapshot's replay order
-    long long frame_ = 0;
-};
+int runFrames() { return levelSnapshot().frames(); }
 
 void setBodyCounters(benchmark::State& state, const LevelSnapshot& level) {
-    state.counters["bodies"] = static_cast<double>(level.bodies.size());
-    state.counters["static"] = level.statics;
-    state.counters["kinematic"] = level.kinematics;
-    state.counters["riders"] = level.riders;
-    state.counters["dynamic"] = level.dynamics;
-    state.counters["knocked_off"] = static_cast<double>(std::count_if(level.freedAt.begin(), level.freedAt.end(),
-                                                                      [](long long at) { return at >= 0; }));
-    state.counters["triggers"] = level.triggers;
-    state.counters["joints"] = level.joints;
+    using Kind = eng::CensusObject::Kind;
+    const bench::CensusScript& s = level.script;
+    int statics = 0, kinematic = 0, dynamic = 0, triggers = 0, riders = 0, compounds = 0;
+    for (std::size_t i : s.start) {
+        const eng::CensusObject& o = s.objects[i];
+        statics += o.kind == Kind::Static;
+        kinematic += o.kind == Kind::Kinematic;
+        dynamic += o.kind == Kind::Dynamic;
+        triggers += o.trigger;
+        riders += o.body && o.column;
+        compounds += o.compound;
+    }
+    std::size_t added = 0, removed = 0, constraints = 0;
+    for (const auto& f : s.frames) {
+        added += f.added.size();
+        removed += f.removed.size();
+        constraints = std::max(constraints, f.constraints);
+    }
+    state.counters["constraints_max"] = static_cast<double>(constraints);
+    state.counters["objects"] = static_cast<double>(s.start.size());
+    state.counters["static"] = statics;
+    state.counters["kinematic"] = kinematic;
+    state.counters["riders"] = riders;
+    state.counters["dynamic"] = dynamic;
+    state.counters["triggers"] = triggers;
+    state.counters["compounds"] = compounds;
+    state.counters["added"] = static_cast<double>(added);
+    state.counters["removed"] = static_cast<double>(removed);
+    state.counters["unsplit_owners"] = static_cast<double>(s.unsplitOwners);
+    state.counters["joints"] = static_cast<double>(level.joints);
 }
+
 
 // The benchmarks ------------------------------------------------------------------------------
 
@@ -609,12 +376,12 @@ struct GameWindow {
 
 struct BareWindow {
     const LevelSnapshot& level;
-    std::unique_ptr<BareWorld> world = std::make_unique<BareWorld>(level);
+    std::unique_ptr<bench::CensusWorld> world = std::make_unique<bench::CensusWorld>(level.script, kStep);
     int used = 0;
     void renew(benchmark::State& state) {
         state.PauseTiming();
         world.reset();
-        world = std::make_unique<BareWorld>(level);
+        world = std::make_unique<bench::CensusWorld>(level.script, kStep);
         used = 0;
         state.ResumeTiming();
     }
@@ -691,6 +458,21 @@ void timeFrames(int frames, std::vector<double>& into, Step step) {
     }
 }
 
+// The stretch's frames on one side, one sample each, and after each (outside the sample) how many
+// objects the side's Bullet world holds and how many of them ride the column.
+template <class Step, class Count>
+[[gnu::noinline]] void timeFrames(int frames, std::vector<double>& into, std::vector<std::size_t>& objects,
+                std::vector<std::size_t>& riders, Step step, Count count) {
+    for (int f = 0; f < frames; ++f) {
+        auto t0 = Clock::now();
+        step();
+        into.push_back(microsecondsSince(t0));
+        auto [o, r] = count();
+        objects.push_back(o);
+        riders.push_back(r);
+    }
+}
+
 // A stretch of the run: where it starts and how to tell that a replay went through it as the
 // autoplayed run did.
 struct Window {
@@ -700,14 +482,32 @@ struct Window {
     const char* counter;        // names its frame count
 };
 
+double mean(const std::vector<std::size_t>& v) {
+    double sum = 0.0;
+    for (std::size_t x : v) sum += static_cast<double>(x);
+    return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+}
+
+// The frame at which the two sides' worlds first held a different number of objects, checked
+// every `every` frames and at the last; -1 when they never did.
+int firstMismatch(const std::vector<std::size_t>& game, const std::vector<std::size_t>& bare, int every) {
+    if (game.size() != bare.size()) return 0;
+    for (std::size_t f = 0; f < game.size(); ++f)
+        if ((f % static_cast<std::size_t>(every) == 0 || f + 1 == game.size()) && game[f] != bare[f])
+            return static_cast<int>(f);
+    return -1;
+}
+
 // One iteration: the replay played untimed up to the window, then every frame of the window in
 // the game, then every frame of it in the bare world.
 void timeWindow(benchmark::State& state, const Window& window) {
+    constexpr int kCheckEvery = 16;
     const LevelSnapshot& level = window.level;
-    const int frames = static_cast<int>(level.poses.size());
+    const int frames = level.frames();
     auto at = [](GameRun& run, const glm::vec3& where) { return glm::length(run.playerPosition() - where) < 1e-3f; };
     setBodyCounters(state, level);
     std::vector<double> gameUs, bareUs;
+    std::vector<std::size_t> gameRiders, bareRiders;
     for (auto _ : state) {
         state.PauseTiming();
         auto run = runStart(window.content);
@@ -716,13 +516,35 @@ void timeWindow(benchmark::State& state, const Window& window) {
             state.SkipWithError("the replay did not reach the stretch as the autoplayed run");
             break;
         }
-        auto bare = std::make_unique<BareWorld>(level);
+        eng::PhysicsWorld& physics = physicsOf(*run);
+        auto bare = std::make_unique<bench::CensusWorld>(level.script, kStep);
+        std::vector<std::size_t> gameObjects, bareObjects;
+        const std::uint64_t stepsBefore = physics.stats().steps;
+        int bareSteps = 0;
         state.ResumeTiming();
-        timeFrames(frames, gameUs, [&] { run->frame(); });
-        timeFrames(frames, bareUs, [&] { bare->frame(); });
+        timeFrames(frames, gameUs, gameObjects, gameRiders, [&] { run->frame(); }, [&] {
+            const auto stats = physics.stats();
+            return std::pair{stats.objects, stats.riders};
+        });
+        const std::uint64_t gameSteps = physics.stats().steps - stepsBefore;
+        timeFrames(frames, bareUs, bareObjects, bareRiders, [&] { bareSteps += bare->frame(); },
+                   [&] { return std::pair{bare->objects(), bare->riders()}; });
         state.PauseTiming();
         if ((run.get()->*window.inside)() || !at(*run, level.playerAtEnd)) {
             state.SkipWithError("the replay did not end the stretch as the autoplayed run");
+            break;
+        }
+        if (gameSteps != static_cast<std::uint64_t>(bareSteps)) {
+            const std::string what = "the game took " + std::to_string(gameSteps) + " physics steps, the bare world " +
+                                     std::to_string(bareSteps);
+            state.SkipWithError(what.c_str());
+            break;
+        }
+        if (int f = firstMismatch(gameObjects, bareObjects, kCheckEvery); f >= 0) {
+            const std::string what = "the bare world held " + std::to_string(bareObjects[static_cast<std::size_t>(f)]) +
+                                     " objects at frame " + std::to_string(f) + ", the game " +
+                                     std::to_string(gameObjects[static_cast<std::size_t>(f)]);
+            state.SkipWithError(what.c_str());
             break;
         }
         run.reset();
@@ -730,6 +552,8 @@ void timeWindow(benchmark::State& state, const Window& window) {
         state.ResumeTiming();
     }
     state.counters[window.counter] = frames;
+    state.counters["game_riders_mean"] = mean(gameRiders);
+    state.counters["bare_riders_mean"] = mean(bareRiders);
     reportWindow(state, gameUs, bareUs);
 }
 
@@ -758,7 +582,7 @@ void BM_PickupFrames(benchmark::State& state, const Content& (*content)()) {
             state.SkipWithError("the level has no player");
             break;
         }
-        for (std::size_t f = 0; f < level.poses.size(); ++f) {
+        for (int f = 0; f < level.frames(); ++f) {
             const int gems = player->totalCollectedGem, cubes = player->NumberOfCubes();
             const auto t0 = Clock::now();
             run->frame();
@@ -818,7 +642,7 @@ void BM_DrawnInstances(benchmark::State& state, const Content& (*content)()) {
             state.SkipWithError("the game has no renderer");
             break;
         }
-        const int frames = static_cast<int>(levelSnapshot(content()).poses.size());
+        const int frames = levelSnapshot(content()).frames();
         for (int f = 0; f < frames; ++f) {
             run->frame();
             if (f % kEvery != 0) continue;

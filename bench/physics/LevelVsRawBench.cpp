@@ -1,9 +1,12 @@
 // What the engine's physics costs over Bullet itself: one level-sized world (400 static boxes, a
 // column of 40 riding bodies, 20 pickups, contact events to components) stepped through the
 // engine, and the same world built directly on Bullet and stepped raw, in turns, in one run.
-// Timed: PhysicsWorld::step against stepSimulation; moving the column (the path follower's job,
-// setWorldTransform on Bullet's side) happens between steps on both sides.
-// Bullet's side has the engine's broadphase settings, so the ratio is of our work alone.
+// Timed on each side: moving the column and the step. The engine's side sets the column's
+// transform (the path follower's job) and PhysicsWorld::step pushes the riders' poses to Bullet
+// and steps; Bullet's side sets every column body's world transform by hand (its pose push) and
+// calls stepSimulation. Both pose pushes are inside the timed region.
+// Bullet's side has the engine's broadphase settings and refuses by collision groups the pairs
+// the engine's filter refuses, so the ratio is of our work alone.
 // Counters: each side's median and 99th percentile step, and the ratio of the medians.
 #include <benchmark/benchmark.h>
 
@@ -206,11 +209,11 @@ void BM_LevelStepVsRawBullet(benchmark::State& state) {
     std::vector<double> ours, theirs;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        level.move();
-        raw.move();
         auto t0 = Clock::now();
+        level.move();
         level.step();
         auto t1 = Clock::now();
+        raw.move();
         raw.step();
         auto t2 = Clock::now();
         ours.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());

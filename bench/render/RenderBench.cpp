@@ -6,6 +6,13 @@
 // and face culling. The driver's thread wakes from ours once a frame on both sides; pinned to one
 // core (taskset -c N) that wake costs far less, which leaves mostly the work each side does.
 //
+// Both sides draw the draw list the engine built for the level's view, batch by batch, one
+// instanced draw per batch: ours gathers the renderers, culls, sorts and writes the instance
+// matrices through the Renderer and GlBackend; the bare loop holds the same batches fixed (one
+// VAO per batch, its mesh and its stretch of one instance buffer bound once, as ours keeps a VAO
+// per batch), rewrites the moving objects' matrices, uploads the instance buffer once a frame and
+// issues the same draws with the engine's scene shader, depth test and face culling.
+//
 // Whole frames, the driver rasterising:
 //   SDL_VIDEODRIVER=offscreen ./bench_render
 // Submission alone, the driver taken out (Mesa's no-op driver accepts every call and draws nothing):
@@ -88,7 +95,8 @@ struct Level {
     }
 };
 
-// The same draws with nothing in between: one program, one VAO per mesh, one instance buffer.
+// The same draws with nothing in between: one program, one instance buffer, one VAO per batch
+// with the batch's mesh and its instances' stretch of the buffer bound when it is made.
 struct BareLoop {
     std::unique_ptr<eng::RenderSurface> surface;
     GLuint program = 0, fbo = 0, color = 0, depth = 0, instances = 0;
@@ -142,6 +150,10 @@ struct BareLoop {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
         glGenBuffers(1, &instances);
+        std::size_t total = 0;
+        for (const auto& b : list.opaque) total += b.instanceCount;
+        glBindBuffer(GL_ARRAY_BUFFER, instances);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(glm::mat4)), nullptr, GL_STREAM_DRAW);
         for (const auto& b : list.opaque) {
             GLuint vao = 0, vbo = 0, ibo = 0;
             glGenVertexArrays(1, &vao);
@@ -159,7 +171,15 @@ struct BareLoop {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
             const auto& i = b.mesh->indices();
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(i.size() * 4), i.data(), GL_STATIC_DRAW);
-            // The drawn instances only, packed: the list keeps room to spare between batches.
+            // The batch's instances, packed after the batches before it (the list keeps room to
+            // spare between batches): pointed at once, here, as ours points a batch's VAO.
+            glBindBuffer(GL_ARRAY_BUFFER, instances);
+            for (GLuint c = 0; c < 4; ++c) {
+                glEnableVertexAttribArray(4 + c);
+                glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                                      reinterpret_cast<const void*>(models.size() * sizeof(glm::mat4) + c * 16));
+                glVertexAttribDivisor(4 + c, 1);
+            }
             draws.push_back({vao, static_cast<GLsizei>(i.size()), models.size(), b.instanceCount, b.material->color()});
             const auto first = list.instances.begin() + static_cast<std::ptrdiff_t>(b.firstInstance);
             models.insert(models.end(), first, first + static_cast<std::ptrdiff_t>(b.instanceCount));
@@ -187,12 +207,6 @@ struct BareLoop {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4)), models.data(), GL_STREAM_DRAW);
         for (const auto& d : draws) {
             glBindVertexArray(d.vao);
-            for (GLuint c = 0; c < 4; ++c) {
-                glEnableVertexAttribArray(4 + c);
-                glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                                      reinterpret_cast<const void*>(d.first * sizeof(glm::mat4) + c * 16));
-                glVertexAttribDivisor(4 + c, 1);
-            }
             glUniform4fv(uColor, 1, glm::value_ptr(d.color));
             glDrawElementsInstanced(GL_TRIANGLES, d.indices, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(d.count));
         }

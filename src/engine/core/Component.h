@@ -97,6 +97,11 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool wasActive_ = false;  // whether onEnable was the last of onEnable/onDisable called
+    // Creation order within the engine: the update lists are kept in it.
+    std::uint64_t rank_ = 0;
+    // ListSlot bits of the update lists it was taken out of while switched off; it goes back
+    // into them, at its rank, when it is switched on again.
+    std::uint8_t dormant_ = 0;
 };
 
 }  // namespace eng

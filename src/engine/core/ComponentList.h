@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,10 +17,18 @@ public:
     ComponentList& operator=(const ComponentList&) = delete;
 
     void add(Component& component);
+    // Puts a component back at its place by rank in a list kept in rank order (see `ranks_`):
+    // into its own hole if the list has not been compacted since, else by moving those after it.
+    void insertByRank(Component& component);
+    // Where the first entry (or hole) ranked after `rank` is.
+    std::size_t after(std::uint64_t rank) const;
+    // Counts insertions that moved entries: a loop by index finds its place again when it changes.
+    unsigned shifts() const { return shifts_; }
     void remove(Component& component);  // nothing when it is not in the list
     bool contains(const Component& component) const;
 
     std::size_t size() const { return items_.size(); }
+    Component::ListSlot slot() const { return slot_; }
     // Null where a component has been removed since the last compact().
     Component* operator[](std::size_t index) const { return items_[index]; }
 
@@ -30,6 +39,10 @@ public:
 
 private:
     std::vector<Component*> items_;
+    // Each entry's rank as it was added, kept for holes too; increasing in lists filled by add()
+    // in creation order and by insertByRank().
+    std::vector<std::uint64_t> ranks_;
+    unsigned shifts_ = 0;
     Component::ListSlot slot_;
     bool holes_ = false;
 };

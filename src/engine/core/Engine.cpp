@@ -73,13 +73,23 @@ void Engine::fixedSteps() {
         // By index and to the end: what a hook adds joins this step, as it always has.
         for (std::size_t i = 0; i < fixedUpdating_.size(); ++i) {
             Component* c = fixedUpdating_[i];
-            if (!c || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+            if (!c) continue;
+            if (!c->isActiveAndEnabled()) {
+                setDormant(*c, fixedUpdating_);
+                continue;
+            }
+            if (!c->awoken_) continue;
+            const unsigned shifts = fixedUpdating_.shifts();
             if (!c->started_) {
                 startNow(*c);
-                if (!c->isActiveAndEnabled()) continue;
+                if (!c->isActiveAndEnabled()) {
+                    i = placeAfter(*c, fixedUpdating_, shifts, i);
+                    continue;
+                }
             }
             c->fixedUpdate();
-            if (c->lacks(Component::kFixedUpdateHook) && fixedUpdating_[i] == c) fixedUpdating_.remove(*c);
+            if (c->lacks(Component::kFixedUpdateHook)) fixedUpdating_.remove(*c);
+            i = placeAfter(*c, fixedUpdating_, shifts, i);
         }
         for (auto& s : systems_) s->fixedStep(*this, time_.fixedDeltaTime);
         time_.inFixedStep = false;
@@ -90,14 +100,44 @@ void Engine::fixedSteps() {
 
 void Engine::updateComponents() {
     runDueStarts();
-    // Components added during this loop get their first update next frame.
-    const std::size_t count = updating_.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    // Components added during this loop (ranked from here on) get their first update next frame.
+    const std::uint64_t firstNew = nextRank_;
+    for (std::size_t i = 0; i < updating_.size(); ++i) {
         Component* c = updating_[i];
-        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        if (!c) continue;
+        if (c->rank_ >= firstNew) break;
+        if (!c->isActiveAndEnabled()) {
+            setDormant(*c, updating_);
+            continue;
+        }
+        if (!c->started_) continue;
+        const unsigned shifts = updating_.shifts();
         c->update();
-        if (c->lacks(Component::kUpdateHook) && updating_[i] == c) updating_.remove(*c);
+        if (c->lacks(Component::kUpdateHook)) updating_.remove(*c);
+        i = placeAfter(*c, updating_, shifts, i);
     }
+}
+
+// A switched-off component costs the update loops nothing: it leaves them until it is switched
+// on again (componentActivityChanged), and goes back at its rank, so the order stays creation's.
+void Engine::setDormant(Component& component, ComponentList& list) {
+    list.remove(component);
+    component.dormant_ = static_cast<std::uint8_t>(component.dormant_ | (1u << list.slot()));
+}
+
+void Engine::wake(Component& component) {
+    if (component.dormant_ == 0 || !component.isActiveAndEnabled()) return;
+    if (component.dormant_ & (1u << Component::kUpdating)) updating_.insertByRank(component);
+    if (component.dormant_ & (1u << Component::kFixedUpdating)) fixedUpdating_.insertByRank(component);
+    component.dormant_ = 0;
+}
+
+// Where a loop by index over `list` goes on after `component`: the next index, unless a
+// component put back meanwhile moved the entries, when it is the first one ranked after it.
+std::size_t Engine::placeAfter(const Component& component, const ComponentList& list, unsigned shifts,
+                               std::size_t index) {
+    if (list.shifts() == shifts) return index;
+    return list.after(component.rank_) - 1;
 }
 
 // Every due start() runs before the first update() of the frame, in creation order.
@@ -121,6 +161,7 @@ void Engine::startNow(Component& component) {
 }
 
 void Engine::registerComponent(Component& component) {
+    component.rank_ = nextRank_++;
     components_.add(component);
     updating_.add(component);
     fixedUpdating_.add(component);
@@ -131,6 +172,7 @@ void Engine::unregisterComponent(Component& component) {
     updating_.remove(component);
     fixedUpdating_.remove(component);
     startsDue_.remove(component);
+    component.dormant_ = 0;
 }
 
 void Engine::compactComponents() {
@@ -149,6 +191,7 @@ void Engine::runCreationSetUp(Component& component) {
 }
 
 void Engine::componentActivityChanged(Component& component) {
+    wake(component);
     bool active = component.awoken_ && component.isActiveAndEnabled();
     if (active && !component.wasActive_) {
         component.wasActive_ = true;

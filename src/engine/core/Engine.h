@@ -128,6 +128,10 @@ private:
     void endFrame();
     void switchToPendingScene();
     void compactComponents();
+    void setDormant(Component& component, ComponentList& list);
+    void wake(Component& component);
+    static std::size_t placeAfter(const Component& component, const ComponentList& list, unsigned shifts,
+                                  std::size_t index);
     void endAllSequences();  // a scene switch or the engine's end
 
     Time time_;
@@ -148,7 +152,9 @@ private:
     std::optional<std::string> pendingScene_;
 
     // Every component in creation order, and those whose hooks are still to be called: the ones
-    // that may have update() or fixedUpdate(), and the ones whose start() is due.
+    // that may have update() or fixedUpdate() and are not switched off (both in rank order), and
+    // the ones whose start() is due.
+    std::uint64_t nextRank_ = 0;
     ComponentList components_{Component::kAllComponents};
     ComponentList updating_{Component::kUpdating};
     ComponentList fixedUpdating_{Component::kFixedUpdating};

@@ -109,7 +109,6 @@ void PhysicsWorld::Impl::deliver(const Delivery& d, bool toA, DeliveryScratch& s
 }
 
 void PhysicsWorld::Impl::gatherTouches() {
-    touchPoints.clear();
     touchRuns.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -121,6 +120,7 @@ void PhysicsWorld::Impl::gatherTouches() {
         // Stale points linger in manifolds of pairs that stopped pairing (a joint was added).
         if (!mayPair(o0, o1)) continue;
         bool runOpen = false;  // the last run is this manifold's
+        glm::vec3 approach(0.0f);  // the last run's velocity of a relative to b
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             ColliderRecord* c0 = resolve(o0, pt.m_index0);
@@ -129,20 +129,25 @@ void PhysicsWorld::Impl::gatherTouches() {
             ContactTracker::Pair key = ContactTracker::pairOf(c0->id, c1->id);
             bool swapped = key.a != c0->id;
             if (!runOpen || !(touchRuns.back().key == key)) {
-                auto at = static_cast<std::uint32_t>(touchPoints.size());
-                touchRuns.push_back({key, static_cast<std::uint32_t>(touchRuns.size()), at, at, swapped ? c1 : c0,
-                                     swapped ? c0 : c1, swapped ? o1 : o0, swapped ? o0 : o1});
+                const btCollisionObject* a = swapped ? o1 : o0;
+                const btCollisionObject* b = swapped ? o0 : o1;
+                touchRuns.push_back({key, static_cast<std::uint32_t>(touchRuns.size()), i, j, swapped ? c1 : c0,
+                                     swapped ? c0 : c1, a, b, INFINITY, -INFINITY});
+                approach = velocityOf(a) - velocityOf(b);
                 runOpen = true;
             }
-            // Bullet's normal points from body 1 towards body 0.
-            glm::vec3 normal = toGlm(pt.m_normalWorldOnB);
-            glm::vec3 point = (toGlm(pt.getPositionWorldOnA()) + toGlm(pt.getPositionWorldOnB())) * 0.5f;
-            touchPoints.push_back({point, swapped ? -normal : normal, static_cast<float>(pt.getDistance())});
-            touchRuns.back().end = static_cast<std::uint32_t>(touchPoints.size());
+            TouchRun& run = touchRuns.back();
+            const float separation = static_cast<float>(pt.getDistance());
+            run.separation = std::min(run.separation, separation);
+            if (separation <= kEnterSeparation) {
+                // Bullet's normal points from body 1 towards body 0.
+                glm::vec3 normal = toGlm(pt.m_normalWorldOnB);
+                run.closing = std::max(run.closing, -glm::dot(approach, swapped ? -normal : normal));
+            }
         }
     }
     addLandings();
-    // Grouped by pair, each pair's points in manifold order.
+    // Grouped by pair, each pair's runs in manifold order.
     auto byPair = [](const TouchRun& x, const TouchRun& y) { return x.key < y.key || (x.key == y.key && x.seq < y.seq); };
     if (!std::is_sorted(touchRuns.begin(), touchRuns.end(), byPair)) std::sort(touchRuns.begin(), touchRuns.end(), byPair);
 }
@@ -150,7 +155,8 @@ void PhysicsWorld::Impl::gatherTouches() {
 void PhysicsWorld::Impl::addLandings() {
     // Where Bullet found points of its own they stand, and the landing only lends its speed
     // (velocityOf); one landing point stands for a pair.
-    for (const Supports::Contact& landing : landings) {
+    for (std::size_t l = 0; l < landings.size(); ++l) {
+        const Supports::Contact& landing = landings[l];
         if (!mayPair(landing.self, landing.other)) continue;
         ColliderRecord* rider = resolve(landing.self, landing.selfPart);
         ColliderRecord* ground = resolve(landing.other, landing.otherPart);
@@ -159,12 +165,13 @@ void PhysicsWorld::Impl::addLandings() {
         auto samePair = [&key](const TouchRun& run) { return run.key == key; };
         if (std::any_of(touchRuns.begin(), touchRuns.end(), samePair)) continue;
         bool riderFirst = key.a == rider->id;
-        auto at = static_cast<std::uint32_t>(touchPoints.size());
-        touchRuns.push_back({key, static_cast<std::uint32_t>(touchRuns.size()), at, at + 1, riderFirst ? rider : ground,
-                             riderFirst ? ground : rider, riderFirst ? landing.self : landing.other,
-                             riderFirst ? landing.other : landing.self});
+        const btCollisionObject* a = riderFirst ? landing.self : landing.other;
+        const btCollisionObject* b = riderFirst ? landing.other : landing.self;
         // Flush: the rider was lifted back onto it.
-        touchPoints.push_back({landing.point, riderFirst ? landing.normal : -landing.normal, 0.0f});
+        const glm::vec3 normal = riderFirst ? landing.normal : -landing.normal;
+        const float closing = -glm::dot(velocityOf(a) - velocityOf(b), normal);
+        touchRuns.push_back({key, static_cast<std::uint32_t>(touchRuns.size()), -1, static_cast<int>(l),
+                             riderFirst ? rider : ground, riderFirst ? ground : rider, a, b, 0.0f, closing});
     }
 }
 
@@ -179,17 +186,39 @@ void PhysicsWorld::Impl::samplePairs() {
         s.velocityA = velocityOf(first.objectA);
         s.velocityB = velocityOf(first.objectB);
         s.separation = INFINITY;
-        s.closing = -INFINITY;  // the fastest approach along a touching point's normal
+        s.closing = -INFINITY;
         s.runBegin = r;
         for (; r < touchRuns.size() && touchRuns[r].key == s.key; ++r) {
-            for (std::uint32_t i = touchRuns[r].begin; i < touchRuns[r].end; ++i) {
-                const TouchPoint& p = touchPoints[i];
-                s.separation = std::min(s.separation, p.separation);
-                if (p.separation <= kEnterSeparation)
-                    s.closing = std::max(s.closing, -glm::dot(s.velocityA - s.velocityB, p.normal));
-            }
+            s.separation = std::min(s.separation, touchRuns[r].separation);
+            s.closing = std::max(s.closing, touchRuns[r].closing);
         }
         s.runEnd = r;
+    }
+}
+
+void PhysicsWorld::Impl::touchingPoints(const TouchRun& run, std::vector<ContactPoint>& into) const {
+    if (run.manifold < 0) {
+        const Supports::Contact& landing = landings[static_cast<std::size_t>(run.firstPoint)];
+        const bool riderFirst = run.objectA == landing.self;
+        into.push_back({landing.point, riderFirst ? landing.normal : -landing.normal, 0.0f});
+        return;
+    }
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(run.manifold);
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    for (int j = run.firstPoint; j < m->getNumContacts(); ++j) {
+        const btManifoldPoint& pt = m->getContactPoint(j);
+        ColliderRecord* c0 = resolve(o0, pt.m_index0);
+        ColliderRecord* c1 = resolve(o1, pt.m_index1);
+        if (!c0 || !c1 || c0 == c1) continue;
+        ContactTracker::Pair key = ContactTracker::pairOf(c0->id, c1->id);
+        if (!(key == run.key)) return;  // the run ends where another pair's points begin
+        const float separation = static_cast<float>(pt.getDistance());
+        if (separation > kStaySeparation) continue;
+        // Bullet's normal points from body 1 towards body 0.
+        glm::vec3 normal = toGlm(pt.m_normalWorldOnB);
+        glm::vec3 point = (toGlm(pt.getPositionWorldOnA()) + toGlm(pt.getPositionWorldOnB())) * 0.5f;
+        into.push_back({point, key.a != c0->id ? -normal : normal, separation});
     }
 }
 
@@ -223,12 +252,7 @@ void PhysicsWorld::Impl::reportContacts() {
                    b->body ? b->body->rigidbody : nullptr, 0, 0, glm::vec3(0.0f), glm::vec3(0.0f)};
         if (e.change == ContactTracker::Change::CollisionEnter) {
             d.begin = static_cast<std::uint32_t>(scratch.points.size());
-            for (std::size_t r = found->runBegin; r < found->runEnd; ++r) {
-                for (std::uint32_t i = touchRuns[r].begin; i < touchRuns[r].end; ++i) {
-                    const TouchPoint& p = touchPoints[i];
-                    if (p.separation <= kStaySeparation) scratch.points.push_back({p.point, p.normal, p.separation});
-                }
-            }
+            for (std::size_t r = found->runBegin; r < found->runEnd; ++r) touchingPoints(touchRuns[r], scratch.points);
             d.end = static_cast<std::uint32_t>(scratch.points.size());
             d.velocityA = found->velocityA;
             d.velocityB = found->velocityB;
@@ -267,6 +291,7 @@ void PhysicsWorld::step(float dt) {
     impl_->settleRiders(dt);
     impl_->applyForces();
     impl_->world.stepSimulation(dt, 0);
+    ++impl_->steps;
     impl_->writeBack();
     impl_->reportContacts();
 }
@@ -312,7 +337,17 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistanc
 }
 
 PhysicsWorld::Stats PhysicsWorld::stats() const {
-    return {impl_->colliders.size(), impl_->bodies.size(), impl_->joints.size(), impl_->contacts.touchingPairs()};
+    Stats s;
+    s.colliders = impl_->colliders.size();
+    s.bodies = impl_->bodies.size();
+    s.joints = impl_->joints.size();
+    s.touchingPairs = impl_->contacts.touchingPairs();
+    s.objects = static_cast<std::size_t>(impl_->world.getNumCollisionObjects());
+    s.riders = static_cast<std::size_t>(
+        std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](const auto& b) { return b->rider && b->inWorld; }));
+    s.steps = impl_->steps;
+    s.constraints = static_cast<std::size_t>(impl_->world.getNumConstraints());
+    return s;
 }
 
 void PhysicsWorld::add(Collider& collider) {

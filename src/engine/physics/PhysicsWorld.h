@@ -29,14 +29,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/System.h"
+#include "engine/physics/WorldCensus.h"
 
 namespace eng {
 
@@ -79,8 +82,14 @@ public:
         std::size_t bodies = 0;
         std::size_t joints = 0;
         std::size_t touchingPairs = 0;
+        std::size_t objects = 0;  // in Bullet's world: bodies, and colliders with objects of their own
+        std::size_t riders = 0;   // bodies riding a column, in Bullet's world
+        std::size_t constraints = 0;  // joints in Bullet's world (neither end parked)
+        std::uint64_t steps = 0;  // taken since the world was made
     };
     Stats stats() const;
+    // Bullet's world as it stands, object by object (WorldCensus.h); costs nothing unless asked.
+    std::vector<CensusObject> census() const;
 
     // Sign-in and sign-out, called by the components themselves; not for game code.
     void add(Collider& collider);

@@ -260,6 +260,7 @@ struct PhysicsWorld::Impl {
     ContactTracker::Id nextId = 1;
     unsigned bodiesVersion = 1;  // changes whenever a body comes or goes
     unsigned syncs = 0;          // counts syncs, for the placements the moved walk leaves
+    std::uint64_t steps = 0;     // counts steps taken
     unsigned settleVersion = 1;  // changes whenever a body's parts or riding change
     // Whether a per-body pass of sync has anything to do: a body signed in whose colliders have
     // not been told, a body that left a column and is not apart from it yet, a body a joint
@@ -293,21 +294,20 @@ struct PhysicsWorld::Impl {
     // speed: the contact reports take the landing from here.
     std::vector<Supports::Contact> landings;
     std::vector<BodyRecord*> writeOrder;
-    // The contact points after a step in manifold order, each run of them one collider pair's,
-    // and what the points of one pair add up to.
-    struct TouchPoint {
-        glm::vec3 point;
-        glm::vec3 normal;  // towards a
-        float separation;
-    };
+    // The contact points after a step, in manifold order, as runs: each run one collider pair's
+    // points in one manifold, summed up as it is read (its least separation, its fastest
+    // approach). The points themselves are read again only for a pair whose collision begins.
     struct TouchRun {
         ContactTracker::Pair key;
         std::uint32_t seq;  // manifold order: a pair's runs keep it
-        std::uint32_t begin, end;  // its points in `touchPoints`
+        int manifold;       // Bullet's manifold index; -1 for a landing
+        int firstPoint;     // where in the manifold the run starts; a landing's index in `landings`
         ColliderRecord* a;  // the collider with the smaller id
         ColliderRecord* b;
         const btCollisionObject* objectA;
         const btCollisionObject* objectB;
+        float separation;
+        float closing;  // the fastest approach along a touching point's normal
     };
     struct PairSample {
         ContactTracker::Pair key;
@@ -320,7 +320,6 @@ struct PhysicsWorld::Impl {
         std::size_t runBegin = 0;  // its runs in `touchRuns`
         std::size_t runEnd = 0;
     };
-    std::vector<TouchPoint> touchPoints;
     std::vector<TouchRun> touchRuns;
     std::vector<PairSample> pairSamples;
     // One event. Handlers may switch off or destroy anything meanwhile; what they destroy stays
@@ -371,6 +370,8 @@ struct PhysicsWorld::Impl {
     void gatherTouches();
     void addLandings();
     void samplePairs();
+    // The points of one run that touch (within the stay separation), in manifold order.
+    void touchingPoints(const TouchRun& run, std::vector<ContactPoint>& into) const;
     void deliver(const Delivery& d, bool toA, DeliveryScratch& scratch, unsigned unloadsSeen);
 
     // StackSettle.cpp: bodies riding their parents.
