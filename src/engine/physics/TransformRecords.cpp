@@ -47,6 +47,7 @@ void TransformRecords::add(const Transform* transform, ColliderRecord* record) {
     Entry& e = entryFor(transform);
     record->nextOnTransform = nullptr;
     countsStale_ = true;
+    ++version_;
     if (!e.first) {
         e.first = record;
         return;
@@ -65,6 +66,7 @@ void TransformRecords::remove(const Transform* transform, ColliderRecord* record
     if (*link) *link = record->nextOnTransform;
     record->nextOnTransform = nullptr;
     countsStale_ = true;
+    ++version_;
     // Its count of records below stays until the next refresh.
     if (!slots_[i].first && slots_[i].below == 0) erase(i);
 }
@@ -93,6 +95,7 @@ void TransformRecords::noteMoved(const Transform& transform) {
 void TransformRecords::countAncestors() {
     if (!countsStale_) return;
     countsStale_ = false;
+    ++version_;
     // Built anew: entries kept only for their counts may no longer be anyone's ancestors.
     std::vector<Entry> old = std::move(slots_);
     slots_.assign(old.size(), Entry{});

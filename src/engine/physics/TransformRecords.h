@@ -33,6 +33,9 @@ public:
     // Counts the records below each ancestor again, if records came or went or the tree
     // changed shape since the last count.
     void countAncestors();
+    // Changes whenever a record comes or goes or the counts are made anew: a walk remembered at
+    // one version reaches the same records at the same depths while it holds.
+    unsigned version() const { return version_; }
 
 private:
     std::size_t home(const Transform* key) const;
@@ -45,6 +48,7 @@ private:
     std::vector<Entry> slots_;  // a power of two long, at most half full; linear probing
     std::size_t used_ = 0;
     bool countsStale_ = true;
+    unsigned version_ = 1;
 };
 
 }  // namespace eng

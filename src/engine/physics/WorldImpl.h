@@ -225,6 +225,21 @@ struct ColumnMemo {
     std::vector<Probe> probes;  // lowest first
 };
 
+// The transforms with records at and below a moved transform that carries many (a column), as a
+// walk from it reaches them: while the records table is unchanged and nothing below moved on its
+// own, the next walk from it goes down this list instead of looking each transform up.
+struct WalkPlan {
+    const Transform* root = nullptr;
+    unsigned tableVersion = 0;
+    unsigned usedAt = 0;  // the sync that last walked it
+    struct Node {
+        const Transform* transform;
+        ColliderRecord* first;  // null on a transform that only has records below it
+        int below;              // levels under the root
+    };
+    std::vector<Node> nodes;  // parents before children, the root first
+};
+
 // Tags in btCollisionObject::userIndex, saying what userPointer holds.
 enum : int { kBodyTag = 1, kColliderTag = 2 };
 
@@ -274,6 +289,7 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const Collider*, ColliderRecord*> colliderIndex;
     // To find the records from a moved transform down.
     TransformRecords collidersByTransform;
+    std::vector<WalkPlan> walkPlans;
     // Records to sync at the next step; the rest are as built.
     std::vector<ColliderRecord*> queued;
     std::unordered_map<ContactTracker::Id, ColliderRecord*> colliderById;
@@ -403,6 +419,12 @@ private:
         Placement parentPlacement{};
     };
     void walkBelow(const Transform& transform, WalkOrigin& origin, int below);
+    void walkEntry(const Transform& transform, const TransformRecords::Entry& entry, WalkOrigin& origin, int below);
+    // What walkBelow does for the records on one transform.
+    void walkRecords(const Transform& transform, ColliderRecord* first, WalkOrigin& origin, int below);
+    // Walks from `moved` by its plan; false, having done nothing, when no plan serves.
+    bool walkByPlan(const Transform& moved, const TransformRecords::Entry& entry);
+    void planBelow(const Transform& transform, int below, std::vector<WalkPlan::Node>& nodes) const;
     static bool movedAbove(const Transform& transform);
     bool movesWithBody(ColliderRecord& record, const Placement& placement);
     Placement placementNow(const ColliderRecord& record);

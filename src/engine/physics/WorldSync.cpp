@@ -248,35 +248,87 @@ void PhysicsWorld::Impl::takeMovedTransforms() {
     for (const Transform* moved : scene.movedTransforms()) {
         // A subtree under another moved transform is walked from there, once.
         if (movedAbove(*moved)) continue;
+        const TransformRecords::Entry* entry = collidersByTransform.entry(moved);
+        if (!entry || walkByPlan(*moved, *entry)) continue;
         WalkOrigin origin{*moved};
-        walkBelow(*moved, origin, 0);
+        walkEntry(*moved, *entry, origin, 0);
     }
+    std::erase_if(walkPlans, [this](const WalkPlan& plan) { return plan.usedAt != syncs; });
     scene.clearMovedTransforms();
+}
+
+bool PhysicsWorld::Impl::walkByPlan(const Transform& moved, const TransformRecords::Entry& entry) {
+    // Below this few records a plan would save less than finding it costs.
+    constexpr std::size_t kPlannedFrom = 8;
+    if (entry.below < kPlannedFrom) return false;
+    auto found = std::find_if(walkPlans.begin(), walkPlans.end(), [&moved](const WalkPlan& p) { return p.root == &moved; });
+    WalkPlan& plan = found != walkPlans.end() ? *found : walkPlans.emplace_back();
+    plan.usedAt = syncs;
+    if (plan.root != &moved || plan.tableVersion != collidersByTransform.version()) {
+        plan.root = &moved;
+        plan.tableVersion = collidersByTransform.version();
+        plan.nodes.clear();
+        planBelow(moved, 0, plan.nodes);
+    }
+    // A transform below that moved too starts a walk of its own there: the full walk sees to it.
+    for (std::size_t i = 1; i < plan.nodes.size(); ++i)
+        if (plan.nodes[i].transform->listedAsMoved()) return false;
+    WalkOrigin origin{moved};
+    for (const WalkPlan::Node& node : plan.nodes)
+        if (node.first) walkRecords(*node.transform, node.first, origin, node.below);
+    return true;
+}
+
+void PhysicsWorld::Impl::planBelow(const Transform& transform, int below, std::vector<WalkPlan::Node>& nodes) const {
+    // The transforms walkBelow would reach, in its order.
+    const TransformRecords::Entry* entry = collidersByTransform.entry(&transform);
+    if (!entry) return;
+    nodes.push_back({&transform, entry->first, below});
+    if (entry->below == 0) return;
+    for (const Transform* child : transform.children()) planBelow(*child, below + 1, nodes);
 }
 
 void PhysicsWorld::Impl::walkBelow(const Transform& transform, WalkOrigin& origin, int below) {
     // Most moved subtrees hold no records at all: those are not walked, and placements and
     // depths are worked out only where a record is found.
     const TransformRecords::Entry* entry = collidersByTransform.entry(&transform);
-    if (!entry) return;
-    ColliderRecord* first = entry->first;
-    Placement placement{};
-    if (first) {
-        // Nothing moves while the walk goes on: siblings share their parent's placement.
-        const Transform* parent = transform.parent();
-        if (!parent) {
-            placement = placementOf(transform);
-        } else {
-            if (parent != origin.parent) {
-                origin.parent = parent;
-                origin.parentPlacement = placementOf(*parent);
-            }
-            // Composed as placementOf does, to the last bit.
-            placement = origin.parentPlacement;
-            placement.position += placement.rotation * (placement.scale * transform.localPosition());
-            placement.rotation = placement.rotation * transform.localRotation();
-            placement.scale *= transform.localScale();
+    if (entry) walkEntry(transform, *entry, origin, below);
+}
+
+void PhysicsWorld::Impl::walkEntry(const Transform& transform, const TransformRecords::Entry& entry, WalkOrigin& origin,
+                                   int below) {
+    if (entry.first) walkRecords(transform, entry.first, origin, below);
+    if (entry.below == 0) return;
+    for (const Transform* child : transform.children()) {
+        if (!child->listedAsMoved()) {
+            walkBelow(*child, origin, below + 1);
+            continue;
         }
+        // The lowest moved transform above a body is the one that tells how it moved.
+        WalkOrigin inner{*child};
+        inner.parent = origin.parent;
+        inner.parentPlacement = origin.parentPlacement;
+        walkBelow(*child, inner, 0);
+    }
+}
+
+void PhysicsWorld::Impl::walkRecords(const Transform& transform, ColliderRecord* first, WalkOrigin& origin,
+                                     int below) {
+    // Nothing moves while the walk goes on: siblings share their parent's placement.
+    Placement placement{};
+    const Transform* parent = transform.parent();
+    if (!parent) {
+        placement = placementOf(transform);
+    } else {
+        if (parent != origin.parent) {
+            origin.parent = parent;
+            origin.parentPlacement = placementOf(*parent);
+        }
+        // Composed as placementOf does, to the last bit.
+        placement = origin.parentPlacement;
+        placement.position += placement.rotation * (placement.scale * transform.localPosition());
+        placement.rotation = placement.rotation * transform.localRotation();
+        placement.scale *= transform.localScale();
     }
     for (ColliderRecord* r = first; r; r = r->nextOnTransform) {
         r->walked = placement;
@@ -298,18 +350,6 @@ void PhysicsWorld::Impl::walkBelow(const Transform& transform, WalkOrigin& origi
             body->depth = origin.depth + below;
             body->walkTop = &origin.top->object();
         }
-    }
-    if (entry->below == 0) return;
-    for (const Transform* child : transform.children()) {
-        if (!child->listedAsMoved()) {
-            walkBelow(*child, origin, below + 1);
-            continue;
-        }
-        // The lowest moved transform above a body is the one that tells how it moved.
-        WalkOrigin inner{*child};
-        inner.parent = origin.parent;
-        inner.parentPlacement = origin.parentPlacement;
-        walkBelow(*child, inner, 0);
     }
 }
 
