@@ -44,10 +44,10 @@ TransformRecords::Entry& TransformRecords::entryFor(const Transform* key) {
 }
 
 void TransformRecords::add(const Transform* transform, ColliderRecord* record) {
-    Entry& e = entryFor(transform);
-    record->nextOnTransform = nullptr;
-    countsStale_ = true;
     ++version_;
+    record->nextOnTransform = nullptr;
+    if (!countsStale_) countUp(*transform);
+    Entry& e = entryFor(transform);
     if (!e.first) {
         e.first = record;
         return;
@@ -57,17 +57,49 @@ void TransformRecords::add(const Transform* transform, ColliderRecord* record) {
     last->nextOnTransform = record;
 }
 
+void TransformRecords::countUp(const Transform& transform) {
+    // Each ancestor counts one more below it, while the tree above is the one counted: an entry
+    // whose parent changed since is among the moved transforms, and the next count is made anew.
+    bool own = true;
+    for (const Transform* t = &transform; t; t = t->parent(), own = false) {
+        Entry& e = entryFor(t);
+        bool counted = e.first || e.below > 0;
+        if (counted && e.parent != t->parent()) {
+            countsStale_ = true;
+            return;
+        }
+        e.parent = t->parent();
+        if (!own) ++e.below;
+    }
+}
+
+void TransformRecords::countDown(const Transform* transform) {
+    // Along the parents as counted, by key alone: ancestors may already be gone from memory.
+    for (const Transform* key = transform; key;) {
+        std::size_t i = slotOf(key);
+        if (!slots_[i].key) return;
+        const Transform* parent = slots_[i].parent;
+        if (key != transform) --slots_[i].below;
+        if (!slots_[i].first && slots_[i].below == 0) erase(i);
+        key = parent;
+    }
+}
+
 void TransformRecords::remove(const Transform* transform, ColliderRecord* record) {
     if (slots_.empty()) return;
     std::size_t i = slotOf(transform);
     if (!slots_[i].key) return;
     ColliderRecord** link = &slots_[i].first;
     while (*link && *link != record) link = &(*link)->nextOnTransform;
-    if (*link) *link = record->nextOnTransform;
+    if (!*link) return;
+    *link = record->nextOnTransform;
     record->nextOnTransform = nullptr;
-    countsStale_ = true;
     ++version_;
-    // Its count of records below stays until the next refresh.
+    if (!countsStale_) {
+        countDown(transform);
+        return;
+    }
+    // The next count is made anew: an entry kept for its count waits for it.
     if (!slots_[i].first && slots_[i].below == 0) erase(i);
 }
 

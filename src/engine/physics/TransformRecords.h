@@ -30,8 +30,8 @@ public:
     void remove(const Transform* transform, ColliderRecord* record);
     // Notes a moved transform; one of the table with a new parent makes the counts stale.
     void noteMoved(const Transform& transform);
-    // Counts the records below each ancestor again, if records came or went or the tree
-    // changed shape since the last count.
+    // Counts the records below each ancestor again, if the tree changed shape since the last
+    // count; records that come and go are counted as they do.
     void countAncestors();
     // Changes whenever a record comes or goes or the counts are made anew: a walk remembered at
     // one version reaches the same records at the same depths while it holds.
@@ -44,6 +44,9 @@ private:
     Entry& entryFor(const Transform* key);
     void erase(std::size_t slot);
     void grow();
+    // Keeps the counts as records come and go, while they are not stale.
+    void countUp(const Transform& transform);
+    void countDown(const Transform* transform);
 
     std::vector<Entry> slots_;  // a power of two long, at most half full; linear probing
     std::size_t used_ = 0;

@@ -91,23 +91,53 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LiveChange>& change) { return std::string(change.param.name); });
 
 // A carrier with nothing to collide below it is not followed by the world, until a collider
-// comes under it, one way or the other.
+// comes under it, one way or another; colliders that leave beside or before it change nothing.
+enum class Arrival {
+    Reparented,          // made elsewhere, then put under the arm
+    MadeThere,           // made under the arm
+    UnderArmJustMoved,   // made under an arm that carries a collider and was put under the carrier in that frame
+    AfterASiblingLeft,   // made under the arm with a sibling, whose collider then goes
+    AfterTheLastLeft,    // the arm's only collider went a frame before
+};
 struct ComesUnder {
     const char* name;
-    bool reparented;  // else made there
+    Arrival arrival;
 };
 void PrintTo(const ComesUnder& c, std::ostream* os) { *os << c.name; }
 class ComesUnderTest : public PhysicsTest, public ::testing::WithParamInterface<ComesUnder> {};
 
 TEST_P(ComesUnderTest, ColliderThatComesUnderAMovingCarrierMovesWithIt) {
+    const Arrival arrival = GetParam().arrival;
     box(object("Elsewhere", {50, 0, 0}));
     SceneObject* carrier = object("Carrier", {0, 0, 0});
-    SceneObject* arm = object("Arm", {0, 1, 0}, carrier);
-    SceneObject* target = object("Target", {0, 0, 5}, GetParam().reparented ? nullptr : arm);
-    if (GetParam().reparented) box(target);
+    bool armApart = arrival == Arrival::UnderArmJustMoved;
+    SceneObject* arm = object("Arm", {0, 1, 0}, armApart ? nullptr : carrier);
+    // Off the ray's line, so that only the target is hit.
+    if (armApart) box(object("ArmPart", {20, 1, 0}, arm));
+    bool madeFirst = arrival == Arrival::Reparented;
+    SceneObject* target = object("Target", {0, 0, 5}, madeFirst ? nullptr : arm);
+    if (madeFirst) box(target);
+    SceneObject* sibling = object("Sibling", {-20, 0, 5}, arm);
+    if (arrival == Arrival::AfterASiblingLeft) box(sibling);
+    if (arrival == Arrival::AfterTheLastLeft) box(target);
     steps(2);
-    if (GetParam().reparented) target->transform().setParent(&arm->transform(), true);
-    else box(target);
+    switch (arrival) {
+        case Arrival::Reparented: target->transform().setParent(&arm->transform(), true); break;
+        case Arrival::MadeThere: box(target); break;
+        case Arrival::UnderArmJustMoved:
+            arm->transform().setParent(&carrier->transform(), true);
+            box(target);
+            break;
+        case Arrival::AfterASiblingLeft:
+            box(target);
+            sibling->getComponent<BoxCollider>()->setEnabled(false);
+            break;
+        case Arrival::AfterTheLastLeft:
+            target->getComponent<BoxCollider>()->setEnabled(false);
+            steps(1);
+            box(target);
+            break;
+    }
     steps(1);
     for (int i = 1; i <= 3; ++i) {
         carrier->transform().setPosition({0, 0, static_cast<float>(i)});
@@ -115,11 +145,16 @@ TEST_P(ComesUnderTest, ColliderThatComesUnderAMovingCarrierMovesWithIt) {
     }
     auto hit = world->raycast({{0, 0, 0}, {0, 0, 1}}, 100.0f);
     ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->object(), target);
     EXPECT_NEAR(hit->distance, 7.5f, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ComesUnderTest,
-                         ::testing::Values(ComesUnder{"Reparented", true}, ComesUnder{"MadeThere", false}),
+                         ::testing::Values(ComesUnder{"Reparented", Arrival::Reparented},
+                                           ComesUnder{"MadeThere", Arrival::MadeThere},
+                                           ComesUnder{"UnderArmJustMoved", Arrival::UnderArmJustMoved},
+                                           ComesUnder{"AfterASiblingLeft", Arrival::AfterASiblingLeft},
+                                           ComesUnder{"AfterTheLastLeft", Arrival::AfterTheLastLeft}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(QueryTest, RayNamesTheChildColliderOfABody) {
