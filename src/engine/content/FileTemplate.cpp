@@ -64,12 +64,16 @@ SceneObject* FileTemplate::build(Scene& scene, SceneObject* parent, std::vector<
     ObjectBuilder builder(scene, context);
     SceneObject* root = nullptr;
     try {
-        root = builder.build(root_, parent, "", 0);
+        root = prepared_ ? builder.buildPrepared(*prepared_, parent) : builder.build(root_, parent, "", 0);
     } catch (...) {
         building_ = false;
         throw;
     }
     building_ = false;
+    if (root && context.errors().empty() && !preparedTried_) {
+        preparedTried_ = true;
+        prepared_ = ObjectBuilder::prepare(root_, registry_, "");
+    }
     if (root)
         ObjectBuilder::resolve(context, [root](std::string_view path) -> SceneObject* {
             if (path.empty()) return root;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/content/Assets.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/ObjectBuilder.h"
 #include "engine/core/ObjectTemplate.h"
 
 namespace eng {
@@ -47,6 +49,10 @@ private:
     Assets& assets_;
     const ComponentRegistry& registry_;
     mutable bool building_ = false;  // a template that contains itself would never end
+    // Once a build found no problem (the load-time check), later builds go by this, when the
+    // template instantiates no other.
+    mutable std::optional<PreparedObject> prepared_;
+    mutable bool preparedTried_ = false;
 };
 
 // Makes Assets load ObjectTemplate from .json files (checked at load).

@@ -1,6 +1,8 @@
 // ObjectBuilder: object entries, template instances and their overrides.
 #include "engine/content/ObjectBuilder.h"
 
+#include <algorithm>
+
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FileTemplate.h"
@@ -165,20 +167,7 @@ void ObjectBuilder::fillFields(LoadContext& context, const ComponentType& type, 
             context.addError("no such field (" + fieldList(type) + ")");
             continue;
         }
-        try {
-            info->read(item.value(), component, context);
-        } catch (const FieldError& e) {
-            context.addError(e.what());
-        } catch (const ContentError& e) {
-            // A bad asset file: its own file and object say more than this field would. A bad
-            // or missing path has no file of its own, so the field that names it is the place.
-            if (e.file().empty())
-                context.addError(e.message());
-            else
-                context.addError(e);
-        } catch (const std::exception& e) {
-            context.addError(e.what());
-        }
+        readField(context, *info, item.value(), component);
     }
     if (checkRequired)
         for (const auto& f : type.fields) {
@@ -189,6 +178,97 @@ void ObjectBuilder::fillFields(LoadContext& context, const ComponentType& type, 
             context.addError(std::string("required ") + f.kind + " is missing");
         }
     place = {};
+}
+
+void ObjectBuilder::readField(LoadContext& context, const FieldInfo& info, const json& value, Component& component) {
+    try {
+        info.read(value, component, context);
+    } catch (const FieldError& e) {
+        context.addError(e.what());
+    } catch (const ContentError& e) {
+        // A bad asset file: its own file and object say more than this field would. A bad
+        // or missing path has no file of its own, so the field that names it is the place.
+        if (e.file().empty())
+            context.addError(e.message());
+        else
+            context.addError(e);
+    } catch (const std::exception& e) {
+        context.addError(e.what());
+    }
+}
+
+std::optional<PreparedObject> ObjectBuilder::prepare(const json& entry, const ComponentRegistry& registry,
+                                                     const std::string& parentPath) {
+    if (!entry.is_object() || entry.contains("template")) return std::nullopt;
+    for (const auto& item : entry.items())
+        if (!isObjectKey(item.key())) return std::nullopt;
+    auto nameIt = entry.find("name");
+    if (nameIt == entry.end() || !nameIt->is_string()) return std::nullopt;
+    PreparedObject prepared;
+    prepared.entry = &entry;
+    prepared.name = nameIt->get<std::string>();
+    prepared.path = childPath(parentPath, prepared.name);
+    if (auto it = entry.find("components"); it != entry.end()) {
+        if (!it->is_array()) return std::nullopt;
+        for (const auto& c : *it) {
+            auto typeIt = c.is_object() ? c.find("type") : c.end();
+            if (typeIt == c.end() || !typeIt->is_string()) return std::nullopt;
+            PreparedObject::Part part;
+            part.type = registry.find(typeIt->get_ref<const std::string&>());
+            if (!part.type) return std::nullopt;
+            for (const auto& item : c.items()) {
+                if (item.key() == "enabled" && item.value().is_boolean()) part.enabled = item.value().get<bool>();
+                else if (item.key() != "type" && item.key() != "fields") return std::nullopt;
+            }
+            if (auto fields = c.find("fields"); fields != c.end()) {
+                if (!fields->is_object()) return std::nullopt;
+                for (const auto& item : fields->items()) {
+                    const FieldInfo* info = part.type->field(item.key());
+                    if (!info) return std::nullopt;
+                    part.fields.emplace_back(info, &item.value());
+                }
+            }
+            // A required field the entry leaves out is reported by build() alone.
+            for (const auto& f : part.type->fields) {
+                if (!f.required) continue;
+                auto given = std::find_if(part.fields.begin(), part.fields.end(), [&f](const auto& field) {
+                    return field.first == &f && !field.second->is_null();
+                });
+                if (given == part.fields.end()) return std::nullopt;
+            }
+            prepared.components.push_back(std::move(part));
+        }
+    }
+    if (auto it = entry.find("children"); it != entry.end()) {
+        if (!it->is_array()) return std::nullopt;
+        for (const auto& c : *it) {
+            std::optional<PreparedObject> child = prepare(c, registry, prepared.path);
+            if (!child) return std::nullopt;
+            prepared.children.push_back(std::move(*child));
+        }
+    }
+    if (auto it = entry.find("active"); it != entry.end() && it->is_boolean()) prepared.active = it->get<bool>();
+    return prepared;
+}
+
+SceneObject* ObjectBuilder::buildPrepared(const PreparedObject& prepared, SceneObject* parent) {
+    checkRoom(prepared.path);
+    SceneObject* object = scene_.createObject(prepared.name, parent);
+    readCommonKeys(*prepared.entry, *object, prepared.path);
+    auto& place = context_.place();
+    for (const PreparedObject::Part& part : prepared.components) {
+        Component* component = object->attach(part.type->create());
+        if (part.enabled) component->setEnabled(*part.enabled);
+        place = {prepared.path, {}, part.type->name};
+        for (const auto& [info, value] : part.fields) {
+            place.field = info->name;
+            readField(context_, *info, *value, *component);
+        }
+        place = {};
+    }
+    for (const PreparedObject& child : prepared.children) buildPrepared(child, object);
+    if (prepared.active) object->setActive(*prepared.active);
+    return object;
 }
 
 SceneObject* ObjectBuilder::buildInstance(const json& entry, SceneObject* parent, const std::string& parentPath) {

@@ -126,5 +126,50 @@ TEST_F(TemplateTest, RunTimeCopiesRunTheirSetUps) {
     EXPECT_EQ(effect, assets_->load<eng::ObjectTemplate>("Prefabs/Effect"));
 }
 
+// A template copied at run time again and again (the stack cube at every pickup): every copy is
+// what the file says, the first made when the template was checked at load and the later ones alike.
+TEST_F(TemplateTest, EveryRunTimeCopyIsTheTemplateAsWritten) {
+    write("Resources/Prefabs/Rig.json", R"({"name":"Rig","root":{"name":"Rig","tag":"CollectableCube",
+        "rotation":[0,90,0],"scale":[2,2,2],
+        "components":[{"type":"Mover","enabled":false,"fields":{"speed":4,"steps":[3,1],"target":"Arm/Hand"}},
+                      {"type":"Holder","fields":{"target":"Arm","mover":""}}],
+        "children":[{"name":"Arm","position":[0,1,0],"active":false,
+                     "children":[{"name":"Hand","components":[{"type":"Mover","fields":{"label":"hand"}}]}]}]}})");
+    writeScene("S", R"({"name":"Player","components":[{"type":"Mover","fields":{"effect":"Prefabs/Rig"}}]})");
+    eng::Scene& scene = load("S");
+    auto rig = scene.find("Player")->getComponent<Mover>()->effect;
+    ASSERT_NE(rig, nullptr);
+    for (int copy = 0; copy < 3; ++copy) {
+        SCOPED_TRACE(copy);
+        SceneObject* root = scene.instantiate(*rig, {static_cast<float>(copy), 0, 0}, eng::quatFromEuler({0, 0, 0}));
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->name(), "Rig");
+        EXPECT_EQ(root->tag(), "CollectableCube");
+        EXPECT_EQ(root->transform().localScale(), glm::vec3(2.0f));
+        ASSERT_EQ(root->transform().childCount(), 1u);
+        SceneObject* arm = &root->transform().child(0)->object();
+        ASSERT_EQ(arm->transform().childCount(), 1u);
+        SceneObject* hand = &arm->transform().child(0)->object();
+        EXPECT_EQ(arm->name(), "Arm");
+        EXPECT_FALSE(arm->activeSelf());
+        EXPECT_EQ(arm->transform().localPosition(), glm::vec3(0, 1, 0));
+        EXPECT_EQ(hand->name(), "Hand");
+        EXPECT_TRUE(hand->activeSelf());
+        ASSERT_EQ(root->components().size(), 2u);
+        auto* mover = root->getComponent<Mover>();
+        EXPECT_FALSE(mover->enabled());
+        EXPECT_EQ(mover->speed, 4.0f);
+        EXPECT_THAT(mover->steps, ElementsAre(3, 1));
+        EXPECT_EQ(mover->target.get(), hand);
+        auto* holder = root->getComponent<Holder>();
+        EXPECT_TRUE(holder->enabled());
+        EXPECT_EQ(holder->target.get(), arm);
+        EXPECT_EQ(holder->mover.get(), mover);
+        ASSERT_NE(hand->getComponent<Mover>(), nullptr);
+        EXPECT_EQ(hand->getComponent<Mover>()->label, "hand");
+        EXPECT_EQ(hand->getComponent<Mover>()->speed, 3.0f);
+    }
+}
+
 }  // namespace
 }  // namespace test
