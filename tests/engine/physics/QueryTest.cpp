@@ -98,6 +98,7 @@ enum class Arrival {
     UnderArmJustMoved,   // made under an arm that carries a collider and was put under the carrier in that frame
     AfterASiblingLeft,   // made under the arm with a sibling, whose collider then goes
     AfterTheLastLeft,    // the arm's only collider went a frame before
+    ArmJustMovedThenLeft,  // as UnderArmJustMoved, then the target's collider goes: the arm's own follows
 };
 struct ComesUnder {
     const char* name;
@@ -110,10 +111,11 @@ TEST_P(ComesUnderTest, ColliderThatComesUnderAMovingCarrierMovesWithIt) {
     const Arrival arrival = GetParam().arrival;
     box(object("Elsewhere", {50, 0, 0}));
     SceneObject* carrier = object("Carrier", {0, 0, 0});
-    bool armApart = arrival == Arrival::UnderArmJustMoved;
+    bool armApart = arrival == Arrival::UnderArmJustMoved || arrival == Arrival::ArmJustMovedThenLeft;
     SceneObject* arm = object("Arm", {0, 1, 0}, armApart ? nullptr : carrier);
-    // Off the ray's line, so that only the target is hit.
-    if (armApart) box(object("ArmPart", {20, 1, 0}, arm));
+    // On the ray's line behind the target: hit only once the target's collider is gone.
+    SceneObject* armPart = armApart ? object("ArmPart", {0, 0, 10}, arm) : nullptr;
+    if (armPart) box(armPart);
     bool madeFirst = arrival == Arrival::Reparented;
     SceneObject* target = object("Target", {0, 0, 5}, madeFirst ? nullptr : arm);
     if (madeFirst) box(target);
@@ -125,8 +127,12 @@ TEST_P(ComesUnderTest, ColliderThatComesUnderAMovingCarrierMovesWithIt) {
         case Arrival::Reparented: target->transform().setParent(&arm->transform(), true); break;
         case Arrival::MadeThere: box(target); break;
         case Arrival::UnderArmJustMoved:
+        case Arrival::ArmJustMovedThenLeft:
             arm->transform().setParent(&carrier->transform(), true);
             box(target);
+            if (arrival == Arrival::UnderArmJustMoved) break;
+            steps(1);
+            target->getComponent<BoxCollider>()->setEnabled(false);
             break;
         case Arrival::AfterASiblingLeft:
             box(target);
@@ -145,8 +151,9 @@ TEST_P(ComesUnderTest, ColliderThatComesUnderAMovingCarrierMovesWithIt) {
     }
     auto hit = world->raycast({{0, 0, 0}, {0, 0, 1}}, 100.0f);
     ASSERT_TRUE(hit);
-    EXPECT_EQ(&hit->collider->object(), target);
-    EXPECT_NEAR(hit->distance, 7.5f, 1e-3f);
+    bool targetGone = arrival == Arrival::ArmJustMovedThenLeft;
+    EXPECT_EQ(&hit->collider->object(), targetGone ? armPart : target);
+    EXPECT_NEAR(hit->distance, targetGone ? 12.5f : 7.5f, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ComesUnderTest,
@@ -154,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, ComesUnderTest,
                                            ComesUnder{"MadeThere", Arrival::MadeThere},
                                            ComesUnder{"UnderArmJustMoved", Arrival::UnderArmJustMoved},
                                            ComesUnder{"AfterASiblingLeft", Arrival::AfterASiblingLeft},
-                                           ComesUnder{"AfterTheLastLeft", Arrival::AfterTheLastLeft}),
+                                           ComesUnder{"AfterTheLastLeft", Arrival::AfterTheLastLeft},
+                                           ComesUnder{"ArmJustMovedThenLeft", Arrival::ArmJustMovedThenLeft}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(QueryTest, RayNamesTheChildColliderOfABody) {

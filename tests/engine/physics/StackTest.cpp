@@ -220,6 +220,19 @@ TEST_F(ColumnTest, WallAtTheBottomLetsTheColumnDownOntoTheGround) {
     EXPECT_EQ(hits("Wall hit"), 1);
 }
 
+// A rider moved by code while its column is carried along, steady: it settles again, as a column
+// that only rides would not need to.
+TEST_F(ColumnTest, RiderLiftedByCodeWhileCarriedFallsBackOntoTheColumn) {
+    buildColumn(10);
+    follower->follow = true;
+    steps(30);
+    expectSlots(column, man, 1e-4f, "before the lift");
+    glm::vec3 at = man->transform().localPosition();
+    man->transform().setLocalPosition(at + glm::vec3(0, 0.5f, 0));
+    steps(60);
+    expectSlots(column, man, 0.01f, "after the lift");
+}
+
 // The column crosses a tall pickup: each of its colliders enters once, stays on every step until
 // it leaves, and exits once; the pickup hears the same.
 TEST_F(ColumnTest, PickupCrossedByTheColumnBeginsStaysAndEndsOncePerCollider) {
