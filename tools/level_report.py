@@ -137,13 +137,14 @@ def check_curve(levels):
     """The sloppy player's wins: the curve across the lap, the short variants, the built-in player."""
     broken = []
     by = {lv.scene: lv for lv in levels}
-    for prefix in ("HLevel", "SLevel"):
+    for lv in levels:
+        if lv.sloppy_wins < MIN_SLOPPY_WINS:
+            broken.append("%s: the sloppy player wins %d of 10 (at least %d)" % (lv.scene, lv.sloppy_wins, MIN_SLOPPY_WINS))
+    # The curve is the default cohort's; a short variant is held to its long one below.
+    for prefix in ("HLevel",):
         wins = [by[prefix + str(n)].sloppy_wins for n in range(1, LEVELS + 1) if prefix + str(n) in by]
         if len(wins) != LEVELS:
             continue
-        for n, w in enumerate(wins, 1):
-            if w < MIN_SLOPPY_WINS:
-                broken.append("%s%d: the sloppy player wins %d of 10 (at least %d)" % (prefix, n, w, MIN_SLOPPY_WINS))
         zones = [wins[z * ZONE:(z + 1) * ZONE] for z in range(LEVELS // ZONE)]
         for z, zone in enumerate(zones):
             first = z * ZONE + 1
@@ -151,14 +152,14 @@ def check_curve(levels):
                 if zone[i] > zone[i - 1]:
                     broken.append("%s%d: the sloppy player wins more (%d) than on level %d (%d)"
                                   % (prefix, first + i, zone[i], first + i - 1, zone[i - 1]))
-            if zone[0] <= zone[-1] and prefix == "HLevel":
+            if zone[0] <= zone[-1]:
                 broken.append("%s%d..%d: the zone's first level is no easier than its last (%d, %d)"
                               % (prefix, first, first + ZONE - 1, zone[0], zone[-1]))
             if z > 0:
-                if sum(zone) >= sum(zones[z - 1]) and prefix == "HLevel":
+                if sum(zone) >= sum(zones[z - 1]):
                     broken.append("%s zone %d: no harder than zone %d on average (%.1f, %.1f)"
                                   % (prefix, z + 1, z, sum(zone) / ZONE, sum(zones[z - 1]) / ZONE))
-                if zone[0] < zones[z - 1][-1]:
+                if zone[0] <= zones[z - 1][-1]:
                     broken.append("%s%d: harder for the sloppy player (%d) than level %d before it (%d)"
                                   % (prefix, first, zone[0], first - 1, zones[z - 1][-1]))
     for lv in levels:
