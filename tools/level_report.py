@@ -270,6 +270,14 @@ def write_table(levels, path):
         out.append("|---|" + "---|" * len(marks))
         out.append("| gems | " + " | ".join("%d" % rows[n - 1][1] for n in marks) + " |")
         out.append("")
+    zones = []
+    for z in range(LEVELS // ZONE):
+        runs = [by["HLevel%d" % n].builtin for n in range(z * ZONE + 1, z * ZONE + ZONE + 1) if "HLevel%d" % n in by]
+        if runs and all(runs):
+            zones.append(sum(r["gems"] * max(1, r["multiplier"]) for r in runs) / len(runs))
+    if zones:
+        out.append("- a built-in run's gems times multiplier, the mean of each zone: " +
+                   ", ".join("%.0f" % g for g in zones))
     out.append("- the shop's first skin (%d gems): %s" % (
         SKIN_PRICE, "after level %d" % skin_at if skin_at else "not within the first lap"))
     if upgrades:
