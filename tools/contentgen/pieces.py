@@ -182,11 +182,11 @@ def gate(plan, s):
 
 def slalom(plan, s):
     """Gates from alternate sides."""
-    count = 2 + round(2 * plan.d)
+    count = slalom_gates(plan)
     spacing = slalom_spacing(plan)
-    height = min(4, wall_height(plan, 2, 4))
+    height = wall_height(plan, 1, 3)
     # How far past the middle each wall reaches: the harder, the less room beside it.
-    inner = r2(-0.1 + 0.15 * plan.d)
+    inner = r2(-0.1 + 0.1 * plan.d)
     side = plan.rng.choice((-1, 1))
     items = []
     for i in range(count):
@@ -201,9 +201,13 @@ def slalom(plan, s):
     return items
 
 
+def slalom_gates(plan):
+    return 2 + round(1.5 * plan.d)
+
+
 def slalom_spacing(plan):
     """Gates follow each other closer the harder the level: a late hand swings too late."""
-    return r2(5.0 - 1.4 * plan.d)
+    return r2(5.0 - 0.8 * plan.d)
 
 
 def full_wall_need(plan):
@@ -253,7 +257,7 @@ def raised_wall(plan, s):
 def hole(plan, s):
     rng, d = plan.rng, plan.d
     bridge = rng.choice((-0.3, -0.2, 0.0, 0.2, 0.3))
-    width = r2(0.42 - 0.1 * d)
+    width = r2(0.42 - 0.06 * d)
     length = r2(1.2 + 0.6 * d)
     plan.lane = bridge
     return [{"kind": "gems", "at": r2(s), "x": bridge, "count": 2, "spacing": 0.5},
@@ -284,7 +288,7 @@ def pillars(plan, s):
     """One pillar a row, from alternate sides, each reaching closer to the middle the harder it is."""
     rng, d = plan.rng, plan.d
     rows = pillar_rows(plan)
-    height = 3 + round(2 * d)
+    height = 3 + round(d)
     spacing = pillar_spacing(plan)
     reach = r2(0.26 - 0.06 * d + rng.uniform(-0.02, 0.02))
     side = rng.choice((-1, 1))
@@ -298,11 +302,11 @@ def pillars(plan, s):
 
 
 def pillar_rows(plan):
-    return 2 + round(3 * plan.d)
+    return 2 + round(2 * plan.d)
 
 
 def pillar_spacing(plan):
-    return r2(4.0 - 1.0 * plan.d)
+    return r2(4.0 - 0.6 * plan.d)
 
 
 def pillars_length(plan):
@@ -317,7 +321,7 @@ PIECES = {
     "superCube": Piece(super_cube, 3.0),
     "speedPad": Piece(speed_pad, 5.5),
     "gate": Piece(gate, 2.5),
-    "slalom": Piece(slalom, lambda p: (2 + round(2 * p.d)) * slalom_spacing(p)),
+    "slalom": Piece(slalom, lambda p: slalom_gates(p) * slalom_spacing(p)),
     "fullWall": Piece(full_wall, 3.0, need=full_wall_need, fed=True),
     "narrowDoor": Piece(narrow_door, 2.0),
     "raisedWall": Piece(raised_wall, 6.0, straight=True, need=raised_need, fed=True),
