@@ -288,13 +288,33 @@ def write_table(levels, path):
         f.write("\n".join(out))
 
 
-def ensure_matplotlib():
+DEBIAN_PYTHON = "/usr/bin/python3"
+
+
+def has_matplotlib():
     try:
         import matplotlib  # noqa: F401
+        return True
     except ImportError:
+        return False
+
+
+def ensure_matplotlib():
+    """Before any ride: installs Debian's python3-matplotlib when it is missing, and moves to Debian's
+    interpreter (which that package is for) when this one is another, e.g. a pyenv shim's."""
+    if has_matplotlib():
+        return
+    if subprocess.run([DEBIAN_PYTHON, "-c", "import matplotlib"], capture_output=True).returncode != 0:
         print("level_report: installing python3-matplotlib", file=sys.stderr)
         subprocess.run(["apt-get", "-o", "DPkg::Lock::Timeout=600", "install", "-y", "python3-matplotlib"],
                        check=True, stdout=subprocess.DEVNULL)
+    if not has_matplotlib():
+        if os.path.realpath(sys.executable) == os.path.realpath(DEBIAN_PYTHON):
+            sys.exit("level_report: python3-matplotlib is installed but does not import")
+        os.execv(DEBIAN_PYTHON, [DEBIAN_PYTHON, os.path.abspath(__file__)] + sys.argv[1:])
+
+
+def pyplot():
     import matplotlib
     matplotlib.use("Agg")
     matplotlib.rcParams["svg.hashsalt"] = "cubetrail"
@@ -303,7 +323,7 @@ def ensure_matplotlib():
 
 
 def write_chart(levels, path):
-    plt = ensure_matplotlib()
+    plt = pyplot()
     by = {lv.scene: lv for lv in levels}
     ns = list(range(1, LEVELS + 1))
     fig, (top, bottom) = plt.subplots(2, 1, figsize=(10, 7), sharex=True)
@@ -340,6 +360,8 @@ def main():
     args = ap.parse_args()
     numbers = [int(x) for x in args.levels.split(",")] if args.levels else list(range(1, LEVELS + 1))
     full = not args.check
+    if full and not args.no_write and len(numbers) == LEVELS:
+        ensure_matplotlib()
     results = ride_all(find_play(args.play), scene_names(numbers), full, args.jobs)
     if args.json:
         with open(args.json, "w") as f:
