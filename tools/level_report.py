@@ -228,7 +228,7 @@ def fmt_runs(r):
     return "won" if r["won"] else "lost at %.0f" % r["reached"]
 
 
-def write_table(levels, path):
+def write_table(levels, broken, path):
     by = {lv.scene: lv for lv in levels}
     out = ["# The levels' difficulty", "",
            "Written by `python3 tools/level_report.py` (do not edit by hand). Each level scene is ridden",
@@ -244,7 +244,10 @@ def write_table(levels, path):
            "- The sloppy player's wins fall through each zone of five and from zone to zone, the first",
            "  level of a zone a little easier than the last of the one before; it wins at least 3 of 10",
            "  on every level. SLevelN is shorter than HLevelN and wins as often or more.",
-           "- The built-in player wins every level in both end variants.", ""]
+           "- The built-in player wins every level in both end variants.", "",
+           "Where the levels break a rule now:", ""]
+    out += ["- " + line for line in broken] or ["- none"]
+    out.append("")
     for prefix, title in (("HLevel", "HLevel (the default cohort)"), ("SLevel", "SLevel (the cohort \"ShorterLevel\")")):
         out += ["## " + title, "",
                 "| level | hands off | one lane wins | sloppy wins | sloppy cubes | sloppy gems | sloppy x | built-in cubes | built-in gems | built-in x | built-in s | upper road |",
@@ -377,7 +380,7 @@ def main():
                 fmt_runs(lv.upper)))
         broken += check_curve(levels)
         if not args.no_write and len(numbers) == LEVELS:
-            write_table(levels, os.path.join(ROOT, "docs", "levels.md"))
+            write_table(levels, broken, os.path.join(ROOT, "docs", "levels.md"))
             write_chart(levels, os.path.join(ROOT, "docs", "levels.png"))
     for line in broken:
         print("rule broken: " + line)
