@@ -257,10 +257,11 @@ def design(row, short=False):
             length += 8.0
             path = draw_path(rng, row.get("curves", "gentle"), length)
     if short:
-        # Every feature stays; the fillers thin out; the path is cut to what is left, a little
-        # longer each time the features do not fit.
+        # Every feature and every row of cubes stays (a shorter level is no harder: the column
+        # meets its walls as tall); the other fillers thin out; the path is cut to what is left,
+        # a little longer each time the features do not fit.
         keep = random.Random(int(row["seed"]) * 3 + 2)
-        order = [o for o in order if o[0] == "feature" or keep.random() < SHORT_SHARE]
+        order = [o for o in order if o[0] == "feature" or o[1] == "cubeRow" or keep.random() < SHORT_SHARE]
         cut = path.length * 0.6
         while True:
             try:
