@@ -88,6 +88,12 @@ def ride_all(play, scenes, full, jobs):
     return results
 
 
+def take_home(run):
+    """The gems a won run adds: each gem once as it is taken, then all of them again times the
+    multiplier (at the success panel for a barrier ramp, at once on a reward step)."""
+    return run["gems"] * (1 + run["multiplier"])
+
+
 class Level:
     """One scene's runs, summed up."""
 
@@ -114,8 +120,8 @@ class Level:
 
     @property
     def sloppy_payout(self):
-        """The gems a winning sloppy run takes home: its gems times its multiplier, on average."""
-        won = [r["gems"] * max(1, r["multiplier"]) for r in self.sloppy if r["won"]]
+        """The gems a winning sloppy run takes home, on average."""
+        won = [take_home(r) for r in self.sloppy if r["won"]]
         return sum(won) / len(won) if won else 0.0
 
 
@@ -265,8 +271,9 @@ def write_table(levels, broken, path):
         out.append("")
     rows, skin_at, upgrades = economy(levels)
     out += ["## Gems over the lap", "",
-            "A player who wins every HLevel with the sloppy player's results (its gems times its",
-            "multiplier, the mean of its won runs; the gift scenes' balloons not counted):", ""]
+            "A player who wins every HLevel with the sloppy player's results (the gems of its won runs",
+            "on average, each taken once and paid again times the multiplier; the gift scenes' balloons",
+            "not counted):", ""]
     if rows:
         marks = [n for n in (5, 10, 15, 20, 25, 30, 35) if n <= len(rows)]
         out.append("| after level | " + " | ".join(str(n) for n in marks) + " |")
@@ -277,9 +284,9 @@ def write_table(levels, broken, path):
     for z in range(LEVELS // ZONE):
         runs = [by["HLevel%d" % n].builtin for n in range(z * ZONE + 1, z * ZONE + ZONE + 1) if "HLevel%d" % n in by]
         if runs and all(runs):
-            zones.append(sum(r["gems"] * max(1, r["multiplier"]) for r in runs) / len(runs))
+            zones.append(sum(take_home(r) for r in runs) / len(runs))
     if zones:
-        out.append("- a built-in run's gems times multiplier, the mean of each zone: " +
+        out.append("- the gems a built-in run takes home, the mean of each zone: " +
                    ", ".join("%.0f" % g for g in zones))
     out.append("- the shop's first skin (%d gems): %s" % (
         SKIN_PRICE, "after level %d" % skin_at if skin_at else "not within the first lap"))
@@ -341,8 +348,8 @@ def write_chart(levels, path):
     top.legend(loc="lower left")
     top.set_title("Cubetrail: the difficulty across the lap")
     built = [by["HLevel%d" % n].builtin for n in ns]
-    bottom.bar(ns, [b["gems"] * max(1, b["multiplier"]) for b in built], color="#e0b040", label="built-in gems x multiplier")
-    bottom.plot(ns, [by["HLevel%d" % n].sloppy_payout for n in ns], "o-", color="#7040a0", label="sloppy gems x multiplier")
+    bottom.bar(ns, [take_home(b) for b in built], color="#e0b040", label="built-in run's gems")
+    bottom.plot(ns, [by["HLevel%d" % n].sloppy_payout for n in ns], "o-", color="#7040a0", label="sloppy run's gems")
     bottom.set_ylabel("gems a won run takes home")
     bottom.set_xlabel("level (scene number, first lap)")
     bottom.set_xticks(ns)

@@ -7,9 +7,9 @@
 // hands off taps to start and never steers; lane:X holds the column at offset X; sloppy is the
 // built-in player seeing 0.25-0.4 s late and aiming up to 20 % of the track's width wide; builtin is
 // the built-in player as --autoplay plays. The line: {"scene", "player", "seed", "won", "cubes" (the
-// stack at the finish line, 0 when it was not reached), "gems" (taken in the run), "multiplier",
-// "seconds" (from the start tap to the finish line, or to the end of a lost run), "reached" (along
-// the path)}.
+// stack at the finish line, 0 when it was not reached), "gems" (taken in the run), "multiplier"
+// (the barrier or reward step where the last cube went, 0 when none paid), "seconds" (from the
+// start tap to the finish line, or to the end of a lost run), "reached" (along the path)}.
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -135,6 +135,15 @@ void watch(eng::Engine& engine, const std::string& sceneName, Outcome& out) {
     if (out.won || out.failed) engine.requestQuit();
 }
 
+// A barrier ramp saves the multiplier for the success panel to pay; a reward step pays the
+// multiplied gems at once and saves nothing, so there it is read back from the gem count (the
+// run's store starts empty: every gem taken is in it once, plus the step's payment).
+int multiplierReached(const eng::Store& store, int gems) {
+    const int saved = store.getInt("bonusMultiplier", 0);
+    if (saved > 0 || gems <= 0) return saved;
+    return (store.getInt("Gem", 0) - gems) / gems;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,7 +176,7 @@ int main(int argc, char** argv) {
     Outcome out;
     launch->setBeforeFrame([&](long long) { watch(launch->engine(), args.scene, out); });
     const int code = launch->run();
-    if (out.won) out.multiplier = launch->store().getInt("bonusMultiplier", 0);
+    if (out.won) out.multiplier = multiplierReached(launch->store(), out.gems);
     if (!out.won) out.cubes = out.failed ? 0 : out.cubes;
 
     nlohmann::json line{{"scene", args.scene},  {"player", args.player},     {"seed", args.seed},
