@@ -120,6 +120,8 @@ private:
             options_.seed = seed;
             return true;
         }
+        if (name == "--autoplay-reaction" || name == "--autoplay-error" || name == "--autoplay-lane")
+            return value(name, i, v) && autoplayStyle(name, v);
         if (name == "--ads") {
             if (!value(name, i, v)) return false;
             static const std::map<std::string, AdMode> kModes{
@@ -155,6 +157,37 @@ private:
         }
         error_ = name + ": unknown option (see --help)";
         return false;
+    }
+
+    static bool parseFloat(const std::string& text, float lo, float hi, float& out) {
+        char* end = nullptr;
+        out = std::strtof(text.c_str(), &end);
+        return !text.empty() && *end == '\0' && out >= lo && out <= hi;
+    }
+
+    // The built-in player's style; each of these flags turns the built-in player on.
+    bool autoplayStyle(const std::string& name, const std::string& v) {
+        options_.autoplay = true;
+        if (name == "--autoplay-reaction") {
+            const auto colon = v.find(':');
+            float lo = 0.0f, hi = 0.0f;
+            const bool ok = colon == std::string::npos ? parseFloat(v, 0.0f, 2.0f, lo) && (hi = lo, true)
+                                                       : parseFloat(v.substr(0, colon), 0.0f, 2.0f, lo) &&
+                                                             parseFloat(v.substr(colon + 1), lo, 2.0f, hi);
+            if (!ok) return fail(name, v, "SECONDS or MIN:MAX, from 0 to 2 seconds");
+            options_.autoplayReactionMin = lo;
+            options_.autoplayReactionMax = hi;
+            return true;
+        }
+        float x = 0.0f;
+        if (name == "--autoplay-error") {
+            if (!parseFloat(v, 0.0f, 1.0f, x)) return fail(name, v, "a share of the track's width from 0 to 1");
+            options_.autoplayError = x;
+            return true;
+        }
+        if (!parseFloat(v, -0.4f, 0.4f, x)) return fail(name, v, "a sideways offset from -0.4 to 0.4");
+        options_.autoplayLane = x;
+        return true;
     }
 
     template <class T, class V>
@@ -216,6 +249,9 @@ std::string usageText() {
     --size WxH                        window or render size in pixels (default 720x1280, at most 8192 a side)
     --fullscreen                      fill the screen
     --autoplay                        a built-in player plays
+    --autoplay-reaction S|MIN:MAX     it steers on what it saw this many seconds ago, aiming anew as often
+    --autoplay-error SHARE            each aim misses by up to SHARE of the track's width (drawn from --seed)
+    --autoplay-lane X                 it holds the column at offset X (-0.4..0.4) whatever comes
     --help, --version
   cubetrail store list                print every entry as one JSON object
   cubetrail store get KEY | set KEY INT | set-string KEY TEXT | delete KEY     [--data-dir DIR]

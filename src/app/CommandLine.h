@@ -31,6 +31,11 @@ struct LaunchOptions {
     bool headless = false;
     bool fullscreen = false;
     bool autoplay = false;
+    // How the built-in player plays (--autoplay-reaction, --autoplay-error, --autoplay-lane).
+    float autoplayReactionMin = 0.0f;
+    float autoplayReactionMax = 0.0f;
+    float autoplayError = 0.0f;
+    std::optional<float> autoplayLane;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> contentDir;
     std::optional<std::string> scene;

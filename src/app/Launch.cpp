@@ -323,7 +323,15 @@ void addSystems(Launch::State& s, std::shared_ptr<eng::Font> font, std::unique_p
     engine.addSystem(std::make_unique<eng::Keyboard>());
     auto& ui = engine.addSystem(std::make_unique<eng::UiSystem>(font));
     ui.setScreenSize({s.options.width, s.options.height});
-    if (s.options.autoplay) game::installAutoPlayer(engine);
+    if (s.options.autoplay) {
+        game::AutoPlayerStyle style;
+        style.reactionMin = s.options.autoplayReactionMin;
+        style.reactionMax = s.options.autoplayReactionMax;
+        style.aimError = s.options.autoplayError;
+        style.lane = s.options.autoplayLane;
+        style.seed = s.options.seed.value_or(0);
+        game::installAutoPlayer(engine, style);
+    }
     engine.addSystem(std::move(physics));
     engine.addSystem(std::make_unique<eng::AudioSystem>(engine, eng::AudioOptions{s.options.headless, {}}));
     s.vibration = std::make_unique<VibrationLaunch>(engine, s.options.headless);

@@ -40,6 +40,27 @@ TEST(CommandLineTest, ReadsEveryPlayOption) {
     EXPECT_TRUE(o.autoplay);
 }
 
+TEST(CommandLineTest, AutoplayStyleFlagsTurnTheBuiltInPlayerOn) {
+    LaunchOptions plain = parseOk({"--autoplay"});
+    EXPECT_EQ(plain.autoplayReactionMax, 0.0f);
+    EXPECT_EQ(plain.autoplayError, 0.0f);
+    EXPECT_FALSE(plain.autoplayLane);
+
+    LaunchOptions sloppy = parseOk({"--autoplay-reaction", "0.25:0.4", "--autoplay-error", "0.2"});
+    EXPECT_TRUE(sloppy.autoplay);
+    EXPECT_FLOAT_EQ(sloppy.autoplayReactionMin, 0.25f);
+    EXPECT_FLOAT_EQ(sloppy.autoplayReactionMax, 0.4f);
+    EXPECT_FLOAT_EQ(sloppy.autoplayError, 0.2f);
+
+    LaunchOptions fixed = parseOk({"--autoplay-reaction", "0.3"});
+    EXPECT_FLOAT_EQ(fixed.autoplayReactionMin, 0.3f);
+    EXPECT_FLOAT_EQ(fixed.autoplayReactionMax, 0.3f);
+
+    LaunchOptions lane = parseOk({"--autoplay-lane", "-0.2"});
+    EXPECT_TRUE(lane.autoplay);
+    EXPECT_EQ(lane.autoplayLane, -0.2f);
+}
+
 TEST(CommandLineTest, StoreAndValidateTakeTheirOwnWords) {
     LaunchOptions s = parseOk({"store", "set", "Gem", "-5", "--data-dir", "/tmp/x"});
     EXPECT_EQ(s.command, Command::Store);
@@ -90,6 +111,12 @@ TEST(CommandLineTest, BadArgumentsNameTheFlag) {
         {{"--headless", "store", "list"}, "--headless: unknown option for 'store'"},
         {{"--content", "/c", "store", "list"}, "--content: unknown option for 'store'"},
         {{"--data-dir", "/d", "validate"}, "--data-dir: unknown option for 'validate'"},
+        {{"--autoplay-reaction", "-0.1"}, "--autoplay-reaction"},
+        {{"--autoplay-reaction", "0.4:0.25"}, "--autoplay-reaction"},
+        {{"--autoplay-reaction", "0.2:"}, "--autoplay-reaction"},
+        {{"--autoplay-error", "1.5"}, "--autoplay-error"},
+        {{"--autoplay-lane", "0.5"}, "--autoplay-lane"},
+        {{"--autoplay-lane", "left"}, "--autoplay-lane"},
     };
     for (const auto& c : cases) {
         auto parsed = parseCommandLine(c.args);

@@ -19,6 +19,9 @@ END_REACH = 26.0       # how far the end sections run on past the path
 ZONE = 5
 ZONES_IN_LAP = 7
 SHORT_SHARE = 0.55     # of the fillers a short variant keeps
+FREE_LEVELS = 2        # levels that may be won without steering; from the next one every lane is blocked
+HELD_LANES = (-0.4, -0.2, 0.0, 0.2, 0.4)  # where a player who never steers may hold the column
+COLUMN_HALF = 0.1
 
 # Path shapes: (turn angles in degrees, radius range, straight length range).
 CURVES = {
@@ -133,7 +136,7 @@ def cut_path(path, length):
 def plan_pieces(rng, row, d):
     """The order of set pieces: the row's features spread among fillers drawn by difficulty."""
     features = list(row.get("features", []))
-    fillers = int(row.get("fillers", 8 + round(8 * d)))
+    fillers = int(row.get("fillers", 8 + round(5 * d)))
     order = [("filler", rng.choice(FILLERS)) for _ in range(fillers)]
     # Features spread evenly through the fillers, in the row's order; the first never first.
     for i, name in enumerate(features):
@@ -153,6 +156,56 @@ def lay_out(name, path, order, rng, d, start_cubes):
         s = at if at is not None else s
     plan.checkpoints(path.length)
     return plan.items
+
+
+def lane_survives(items, x, start_cubes):
+    """Whether a column held at offset x for the whole run gets through, by a rough count: the
+    cubes in its lane join it, walls across it take their height or end the run, a hole ends it
+    off the bridge, a pillar in it ends it. A magnet is counted as bringing in all its cubes."""
+    stack = start_cubes
+    for it in sorted(items, key=lambda i: i.get("at", 0.0)):
+        kind = it["kind"]
+        if kind == "cubes" and abs(it["x"] - x) < 0.2:
+            stack += it["count"]
+        elif kind == "magnet":
+            stack += 6
+        elif kind == "wall" and it["from"] - COLUMN_HALF < x < it["to"] + COLUMN_HALF or kind == "raisedWall":
+            if it["height"] >= stack:
+                return False
+            stack -= it["height"]
+        elif kind == "hole" and abs(x - it["bridgeX"]) > it["bridgeWidth"] / 2 + COLUMN_HALF + 0.03:
+            # Off the bridge (one that touches it at all may get over) the column sinks into
+            # the hole a cube at a time, about five a second.
+            stack -= math.floor(it["length"] / 3.0 * 5) - 1
+            if stack <= 0:
+                return False
+        elif kind == "obstacles":
+            # A pillar takes the cubes it meets; one as tall as the column meets the character.
+            for p in it["pillars"]:
+                if abs(p["x"] - x) < 0.12 + COLUMN_HALF:
+                    if p["height"] >= stack:
+                        return False
+                    stack -= p["height"]
+    return True
+
+
+def held_lanes_through(items, start_cubes):
+    return [x for x in HELD_LANES if lane_survives(items, x, start_cubes)]
+
+
+def block_every_lane(order, lay, path, n, start_cubes):
+    """Lays `order` on `path`; past the free levels a pair of holes with bridges on opposite sides
+    goes in two thirds of the way along unless the level has one, and another a third of the way
+    while a held lane still gets through."""
+    if n > FREE_LEVELS and ("feature", "holePair") not in order:
+        order.insert(max(1, len(order) * 2 // 3), ("feature", "holePair"))
+    items = lay(path, order)
+    for _ in range(2):
+        if n <= FREE_LEVELS or not held_lanes_through(items, start_cubes):
+            break
+        order.insert(max(1, len(order) // 3), ("feature", "holePair"))
+        items = lay(path, order)
+    return order, items
 
 
 def upper_road(rng, d):
@@ -196,7 +249,7 @@ def design(row, short=False):
     # A path too short for every feature is drawn again a little longer.
     for attempt in range(12):
         try:
-            items = lay(path, order)
+            order, items = block_every_lane(order, lay, path, n, start_cubes)
             break
         except ValueError:
             if attempt == 11:
@@ -204,21 +257,30 @@ def design(row, short=False):
             length += 8.0
             path = draw_path(rng, row.get("curves", "gentle"), length)
     if short:
-        # Every feature stays; the fillers thin out; the path is cut to what is left, a little
-        # longer each time the features do not fit.
+        # Every feature and every row of cubes stays (a shorter level is no harder: the column
+        # meets its walls as tall); the other fillers thin out; the path is cut to what is left,
+        # a little longer each time the features do not fit.
         keep = random.Random(int(row["seed"]) * 3 + 2)
-        order = [o for o in order if o[0] == "feature" or keep.random() < SHORT_SHARE]
+        order = [o for o in order if o[0] == "feature" or o[1] == "cubeRow" or keep.random() < SHORT_SHARE]
         cut = path.length * 0.6
         while True:
             try:
                 short_path = cut_path(path, cut)
-                items = lay(short_path, order)
+                if short_path.length >= path.length:
+                    raise ValueError("%s: no shorter than its long variant" % name)
+                _, items = block_every_lane(list(order), lay, short_path, n, start_cubes)
                 path = short_path
                 break
             except ValueError:
-                if cut >= path.length:
+                if cut + 6.0 < path.length:
+                    cut += 6.0
+                    continue
+                # Still no room: one filler fewer, from the 60 % cut again.
+                fillers = [i for i, o in enumerate(order) if o[0] == "filler"]
+                if not fillers:
                     raise
-                cut += 6.0
+                del order[fillers[-1]]
+                cut = path.length * 0.6
     return {
         "name": name,
         "trackWidth": 1.3,

@@ -11,6 +11,7 @@ EDGE = 0.65          # half the track
 GAP = 1.2            # between pieces
 MARGIN = 2           # cubes kept beyond what a wall across the track takes
 FEED = 3.0           # the cube row before a wall across the track, and room to take it
+PAIR_HOLE = 4.5      # each hole of a pair
 
 
 def r2(x):
@@ -181,21 +182,32 @@ def gate(plan, s):
 
 def slalom(plan, s):
     """Gates from alternate sides."""
-    count = 2 + round(2 * plan.d)
-    spacing = r2(3.0 - 0.8 * plan.d)
-    height = min(4, wall_height(plan, 2, 4))
+    count = slalom_gates(plan)
+    spacing = slalom_spacing(plan)
+    height = wall_height(plan, 1, 3)
+    # How far past the middle each wall reaches: the harder, the less room beside it.
+    inner = r2(-0.1 + 0.1 * plan.d)
     side = plan.rng.choice((-1, 1))
     items = []
     for i in range(count):
         if side < 0:
-            items.append({"kind": "wall", "at": r2(s + i * spacing), "from": -EDGE, "to": 0.12, "height": height})
+            items.append({"kind": "wall", "at": r2(s + i * spacing), "from": -EDGE, "to": inner, "height": height})
             items.append({"kind": "gems", "at": r2(s + i * spacing - 0.6), "x": 0.35, "count": 2, "spacing": 0.4})
         else:
-            items.append({"kind": "wall", "at": r2(s + i * spacing), "from": -0.12, "to": EDGE, "height": height})
+            items.append({"kind": "wall", "at": r2(s + i * spacing), "from": -inner, "to": EDGE, "height": height})
             items.append({"kind": "gems", "at": r2(s + i * spacing - 0.6), "x": -0.35, "count": 2, "spacing": 0.4})
         side = -side
     plan.lane = 0.35 if side > 0 else -0.35
     return items
+
+
+def slalom_gates(plan):
+    return 2 + round(1.5 * plan.d)
+
+
+def slalom_spacing(plan):
+    """Gates follow each other closer the harder the level: a late hand swings too late."""
+    return r2(5.0 - 0.8 * plan.d)
 
 
 def full_wall_need(plan):
@@ -245,7 +257,7 @@ def raised_wall(plan, s):
 def hole(plan, s):
     rng, d = plan.rng, plan.d
     bridge = rng.choice((-0.3, -0.2, 0.0, 0.2, 0.3))
-    width = r2(0.42 - 0.1 * d)
+    width = r2(0.42 - 0.06 * d)
     length = r2(1.2 + 0.6 * d)
     plan.lane = bridge
     return [{"kind": "gems", "at": r2(s), "x": bridge, "count": 2, "spacing": 0.5},
@@ -254,34 +266,51 @@ def hole(plan, s):
 
 def hole_pair(plan, s):
     rng = plan.rng
-    first = rng.choice((-0.3, -0.2, 0.2, 0.3))
+    first = rng.choice((-0.35, 0.35))  # so far apart that no lane is on both bridges
     second = -first
     width = r2(0.4 - 0.08 * plan.d)
+    # Long enough that a column off the bridge loses every cube it could have gathered.
+    length = PAIR_HOLE
+    gap = r2(3.0 - 0.8 * plan.d)
     plan.lane = second
-    return [{"kind": "hole", "at": r2(s + 0.5), "length": 1.2, "bridgeX": first, "bridgeWidth": width},
-            {"kind": "gems", "at": r2(s + 2.3), "x": 0.0, "count": 2, "spacing": 0.3},
-            {"kind": "hole", "at": r2(s + 3.6), "length": 1.2, "bridgeX": second, "bridgeWidth": width}]
+    return [{"kind": "hole", "at": r2(s + 0.5), "length": length, "bridgeX": first, "bridgeWidth": width},
+            {"kind": "gems", "at": r2(s + 0.5 + length + gap / 2 - 0.15), "x": 0.0, "count": 2, "spacing": 0.3},
+            {"kind": "hole", "at": r2(s + 0.5 + length + gap), "length": length, "bridgeX": second, "bridgeWidth": width}]
+
+
+def hole_pair_length(plan):
+    return 0.5 + 2 * PAIR_HOLE + r2(3.0 - 0.8 * plan.d)
 
 
 # Obstacles: a slalom of pillars of obstacle cubes.
 
 def pillars(plan, s):
+    """One pillar a row, from alternate sides, each reaching closer to the middle the harder it is."""
     rng, d = plan.rng, plan.d
-    rows = 3 + round(2 * d)
-    height = 3 + round(2 * d)
-    spacing = r2(2.0 - 0.4 * d)
-    pattern = rng.choice((0, 1))
+    rows = pillar_rows(plan)
+    height = 3 + round(d)
+    spacing = pillar_spacing(plan)
+    reach = r2(0.26 - 0.06 * d + rng.uniform(-0.02, 0.02))
+    side = rng.choice((-1, 1))
     out = []
     for i in range(rows):
-        xs = (-0.45, 0.45) if (i + pattern) % 2 == 0 else (0.0,)
-        out += [{"dz": r2(i * spacing), "x": x, "height": height} for x in xs]
-    plan.lane = 0.0 if (rows - 1 + pattern) % 2 == 0 else 0.3
+        out.append({"dz": r2(i * spacing), "x": r2(side * reach), "height": height})
+        side = -side
+    plan.lane = r2(side * 0.3)
     return [{"kind": "obstacles", "at": r2(s + 0.5), "pillars": out},
-            {"kind": "gems", "at": r2(s + 1.5), "x": 0.0 if pattern == 1 else 0.3, "count": 2, "spacing": 0.3}]
+            {"kind": "gems", "at": r2(s + 1.5), "x": r2(side * 0.3), "count": 2, "spacing": 0.3}]
+
+
+def pillar_rows(plan):
+    return 2 + round(2 * plan.d)
+
+
+def pillar_spacing(plan):
+    return r2(4.0 - 0.6 * plan.d)
 
 
 def pillars_length(plan):
-    return (3 + round(2 * plan.d)) * (2.0 - 0.4 * plan.d) + 1.0
+    return pillar_rows(plan) * pillar_spacing(plan) + 1.0
 
 
 PIECES = {
@@ -292,13 +321,13 @@ PIECES = {
     "superCube": Piece(super_cube, 3.0),
     "speedPad": Piece(speed_pad, 5.5),
     "gate": Piece(gate, 2.5),
-    "slalom": Piece(slalom, lambda p: (2 + round(2 * p.d)) * (3.0 - 0.8 * p.d)),
+    "slalom": Piece(slalom, lambda p: slalom_gates(p) * slalom_spacing(p)),
     "fullWall": Piece(full_wall, 3.0, need=full_wall_need, fed=True),
     "narrowDoor": Piece(narrow_door, 2.0),
     "raisedWall": Piece(raised_wall, 6.0, straight=True, need=raised_need, fed=True),
     "feed": Piece(feed, FEED - 1.0),
     "hole": Piece(hole, lambda p: 2.8 + 0.6 * p.d),
-    "holePair": Piece(hole_pair, 5.0),
+    "holePair": Piece(hole_pair, hole_pair_length),
     "pillars": Piece(pillars, pillars_length),
 }
 

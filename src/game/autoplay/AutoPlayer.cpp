@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <random>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -39,6 +41,7 @@ constexpr float kSteerGain = 0.6f;
 constexpr float kEdgePixels = 60.0f;
 constexpr float kFatal = -1000.0f;
 constexpr float kCommit = 1.0f;          // a hazard this close can no longer be steered round
+constexpr float kTrackWidth = 1.3f;      // what a sloppy hand's miss is a share of
 
 // Walls ahead over one lane, counted by where they stand along the path.
 using WallCounts = std::vector<std::pair<int, int>>;
@@ -139,17 +142,62 @@ void seeRamp(const eng::Scene& scene, const eng::Transform& rig, std::vector<See
         }
 }
 
+// A uniform draw from [lo, hi] of a generator of the hand's own.
+float draw(std::mt19937_64& rng, float lo, float hi) {
+    const float unit = static_cast<float>(rng() >> 40) / static_cast<float>(1 << 24);
+    return lo + (hi - lo) * unit;
+}
+
 }  // namespace
 
-AutoPlayer::AutoPlayer() : state_(std::make_unique<State>()) {}
+// A person's hand on the finger: it steers to what the plan said a moment ago, and misses.
+struct AutoPlayer::Hand {
+    explicit Hand(std::uint64_t seed) : rng(seed ^ 0x5107f1a9c3e2d4b7ull) {}
+    void reset() {
+        clock = 0.0;
+        nextAim = 0.0;
+        aim = 0.0f;
+        planned.clear();
+    }
+
+    std::mt19937_64 rng;
+    double clock = 0.0;  // seconds since the scene loaded
+    double nextAim = 0.0;
+    float aim = 0.0f;    // the column starts in the middle
+    std::deque<std::pair<double, float>> planned;  // (clock, the plan's offset)
+};
+
+AutoPlayer::AutoPlayer(const AutoPlayerStyle& style)
+    : style_(style), state_(std::make_unique<State>()), hand_(std::make_unique<Hand>(style.seed)) {}
 AutoPlayer::~AutoPlayer() = default;
 
 float AutoPlayer::target() const { return state_->target; }
+
+float AutoPlayer::aim(float planned, float dt) {
+    if (!style_.sloppy()) return planned;
+    Hand& h = *hand_;
+    h.clock += dt;
+    h.planned.emplace_back(h.clock, planned);
+    if (h.clock + 1e-6 < h.nextAim) return h.aim;
+    // A new aim once per reaction, on what the plan was that long ago.
+    const float late = draw(h.rng, style_.reactionMin, style_.reactionMax);
+    float seen = h.planned.front().second;
+    for (const auto& [at, offset] : h.planned) {
+        if (at > h.clock - late) break;
+        seen = offset;
+    }
+    while (h.planned.size() > 1 && h.planned[1].first < h.clock - style_.reactionMax - 0.1) h.planned.pop_front();
+    const float miss = style_.aimError * kTrackWidth;
+    h.aim = std::clamp(seen + draw(h.rng, -miss, miss), -kBound, kBound);
+    h.nextAim = h.clock + std::max(late, dt);
+    return h.aim;
+}
 
 void AutoPlayer::sceneLoaded(eng::Engine& engine, eng::Scene& scene) {
     const glm::vec2 finger = state_->finger;
     *state_ = State{};
     state_->scene = &scene;
+    hand_->reset();
     // A finger still down from the last scene lifts, so the new one starts with a fresh press.
     if (auto* pointer = engine.find<eng::Pointer>(); pointer && pointer->rawHeld()) pointer->release(finger);
 }
@@ -220,14 +268,20 @@ void AutoPlayer::beginFrame(eng::Engine& engine) {
 
     const float current = player->transform().localPosition().x;
     float best = current, bestScore = -1e9f;
-    for (float lane = -kBound; lane <= kBound + 1e-4f; lane += kLaneStep) {
-        float score = laneScore(s.seen, lane, current, here, stack, s.walls);
-        if (score > bestScore + 1e-4f) {
-            bestScore = score;
-            best = lane;
+    if (style_.lane) {
+        best = std::clamp(*style_.lane, -kBound, kBound);
+    } else {
+        for (float lane = -kBound; lane <= kBound + 1e-4f; lane += kLaneStep) {
+            float score = laneScore(s.seen, lane, current, here, stack, s.walls);
+            if (score > bestScore + 1e-4f) {
+                bestScore = score;
+                best = lane;
+            }
         }
     }
     s.target = best;
+    const float dt = engine.time().deltaTime > 0.0f ? engine.time().deltaTime : 1.0f / 60.0f;
+    const float goal = aim(best, dt);
 
     // Drag: as many pixels as the offset needs on the drag plane, no faster than a finger.
     const glm::vec3 right = rig->transform().right();
@@ -238,12 +292,14 @@ void AutoPlayer::beginFrame(eng::Engine& engine) {
     // Less than the whole way each frame: the camera eases after the column, so a finger held
     // still goes on moving it a little, and a full step would overshoot into a wall's edge.
     const float step =
-        std::clamp(kSteerGain * (best - current) * pixelsPerUnit, -kMaxPixelsPerFrame, kMaxPixelsPerFrame);
+        std::clamp(kSteerGain * (goal - current) * pixelsPerUnit, -kMaxPixelsPerFrame, kMaxPixelsPerFrame);
     s.finger.x += step;
     pointer->move(s.finger);
     if (s.finger.x < kEdgePixels || s.finger.x > size.x - kEdgePixels) s.liftNext = true;
 }
 
-void installAutoPlayer(eng::Engine& engine) { engine.addSystem(std::make_unique<AutoPlayer>()); }
+void installAutoPlayer(eng::Engine& engine, const AutoPlayerStyle& style) {
+    engine.addSystem(std::make_unique<AutoPlayer>(style));
+}
 
 }  // namespace game

@@ -9,9 +9,14 @@
 // the upper road's obstacles ("UproadCubes"). Between runs it presses on: next, the gift level's
 // next, retry, and the way out of the gift scene and the shop (ScreenPresser). It reads only what
 // a player sees: scene objects by name and tag, the path and the camera.
+//
+// Its style can make it play like a person instead: seeing late and aiming wide (a sloppy hand),
+// or holding one lane for the whole run whatever comes. The default style is the sharp player.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/core/System.h"
 
@@ -22,12 +27,27 @@ class Scene;
 
 namespace game {
 
+struct AutoPlayerStyle {
+    // Seconds between a look ahead and the steering that follows from it, drawn afresh for
+    // every aim from [reactionMin, reactionMax]; 0 steers on what it sees this frame.
+    float reactionMin = 0.0f;
+    float reactionMax = 0.0f;
+    // Each aim misses by up to this share of the track's width, either side.
+    float aimError = 0.0f;
+    // Holds the column at this sideways offset, whatever lies ahead (the planner is off).
+    std::optional<float> lane;
+    // Seeds the reaction and aim draws (apart from the game's own random draws).
+    std::uint64_t seed = 0;
+
+    bool sloppy() const { return reactionMax > 0.0f || aimError > 0.0f; }
+};
+
 // Adds the AutoPlayer system; call once, after the engine's Pointer exists.
-void installAutoPlayer(eng::Engine& engine);
+void installAutoPlayer(eng::Engine& engine, const AutoPlayerStyle& style = {});
 
 class AutoPlayer : public eng::System {
 public:
-    AutoPlayer();
+    explicit AutoPlayer(const AutoPlayerStyle& style = {});
     ~AutoPlayer() override;
 
     void beginFrame(eng::Engine& engine) override;
@@ -38,7 +58,13 @@ public:
 
 private:
     struct State;
+    struct Hand;
+    // The offset the column is steered to this frame: the plan, or what a sloppy hand makes of it.
+    float aim(float planned, float dt);
+
+    AutoPlayerStyle style_;
     std::unique_ptr<State> state_;
+    std::unique_ptr<Hand> hand_;
 };
 
 }  // namespace game
