@@ -14,6 +14,7 @@
 #include "app/ServicesLaunch.h"
 #include "app/StoreCheckpoint.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LocalTime.h"
 #include "engine/input/InputScript.h"
@@ -107,7 +108,7 @@ std::variant<std::unique_ptr<Launch>, int> Launch::open(const LaunchOptions& opt
                                                          std::ostream& err) {
     if (options.headless) return load(options, executable, err);
     // Until the loading is done only it writes to `err`; the window's failure waits for run().
-    auto loading = std::async(std::launch::async, [&] { return load(options, executable, err); });
+    auto loading = std::async(eng::kOwnThread, [&] { return load(options, executable, err); });
     std::string noWindow;
     auto window = eng::AppWindow::open(appConfigOf(options), noWindow);
     auto loaded = loading.get();
@@ -182,7 +183,7 @@ namespace {
 // thread started meanwhile would wait for the GL driver's libraries to finish loading (the
 // dynamic linker holds its lock), so there it runs in turn on the loading thread.
 std::launch besideTheStore(const LaunchOptions& options) {
-    return options.headless ? std::launch::async : std::launch::deferred;
+    return options.headless ? eng::kOwnThread : std::launch::deferred;
 }
 
 // Log lines go to standard output, the --log file and the trace.
