@@ -275,7 +275,8 @@ struct GlBackend::State {
     GLuint dynamicVao = 0, dynamicBuffer = 0;
     GLuint overlayVao = 0, overlayBuffer = 0;
     GLuint framebuffer = 0, colorTexture = 0, depthBuffer = 0;
-    glm::ivec2 size{0};
+    glm::ivec2 size{0};       // the offscreen target's
+    glm::ivec2 frameSize{0};  // the frame's being drawn, offscreen or straight into the window
 
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
@@ -566,6 +567,7 @@ void GlBackend::beginFrame(glm::ivec2 size, glm::vec4 clear) {
     stats_ = {};
     s.sweep();
     s.resizeTarget(glm::max(size, glm::ivec2(1)));
+    s.frameSize = s.size;
     glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
     glViewport(0, 0, s.size.x, s.size.y);
     glDepthMask(GL_TRUE);
@@ -577,6 +579,7 @@ void GlBackend::beginScreenFrame(glm::ivec2 size, glm::vec4 clear) {
     State& s = *state_;
     stats_ = {};
     s.sweep();
+    s.frameSize = size;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
@@ -683,7 +686,7 @@ void GlBackend::drawOverlay(const Overlay& overlay) {
         verts.insert(verts.end(), {a, b, c, a, c, d});
     }
     glUseProgram(s.overlayProgram);
-    glUniform2f(s.overlaySize, static_cast<float>(s.size.x), static_cast<float>(s.size.y));
+    glUniform2f(s.overlaySize, static_cast<float>(s.frameSize.x), static_cast<float>(s.frameSize.y));
     glUniform1i(s.overlayTexture, 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

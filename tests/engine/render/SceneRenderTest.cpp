@@ -1,5 +1,9 @@
 // Frames of small scenes drawn headless: colours where the camera says objects are, fog, textures,
 // shared materials, activation and batching.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 #include "RenderFixture.h"
 
 #include "engine/render/RenderSettings.h"
@@ -227,19 +231,23 @@ TEST_F(SceneRenderTest, RenderersJoiningBeyondABatchsRoomAreAllDrawn) {
     EXPECT_TRUE(colorNear(pixelOf(f, {0.0f, 4.2f, -0.5f}), {0, 0, 1, 1}, 0.02f));
 }
 
+// A window said to be exactly the render size; its pictures land in a small offscreen one.
+struct WindowOfRenderSize : RenderSurface {
+    std::unique_ptr<RenderSurface> inner;
+    glm::ivec2 size;
+    bool makeCurrent() override { return inner->makeCurrent(); }
+    glm::ivec2 drawableSize() const override { return size; }
+    void present() override { inner->present(); }
+    bool gles() const override { return inner->gles(); }
+};
+
 // A window exactly the render size: frames go straight into it, except those to be read back,
 // which come out as the offscreen frames always did.
 TEST_F(SceneRenderTest, AWindowOfTheRenderSizeIsDrawnStraightIntoUnlessTheFrameIsToBeRead) {
-    struct WindowOfRenderSize : RenderSurface {
-        std::unique_ptr<RenderSurface> inner;
-        bool makeCurrent() override { return inner->makeCurrent(); }
-        glm::ivec2 drawableSize() const override { return kSize; }
-        void present() override { inner->present(); }
-        bool gles() const override { return inner->gles(); }
-    };
     spawnBox("Box", {0.0f, 0.0f, 0.0f}, colored({1, 0, 0, 1}));
     const Image offscreen = frame();
     WindowOfRenderSize window;
+    window.size = kSize;
     std::string error;
     window.inner = createOffscreenSurface(error);
     if (!window.inner) GTEST_SKIP() << error;
@@ -251,6 +259,28 @@ TEST_F(SceneRenderTest, AWindowOfTheRenderSizeIsDrawnStraightIntoUnlessTheFrameI
     renderer->setCaptureNext(true);
     const Image read = frame();
     EXPECT_EQ(read.pixels, offscreen.pixels);
+    renderer->attachSurface(nullptr);
+}
+
+// The HUD over a frame drawn straight into the window, before any frame went offscreen.
+TEST_F(SceneRenderTest, OverlayQuadsShowInAFrameDrawnStraightIntoTheWindow) {
+    WindowOfRenderSize window;
+    window.size = kSize;
+    std::string error;
+    window.inner = createOffscreenSurface(error);
+    if (!window.inner) GTEST_SKIP() << error;
+    OverlayQuad q;
+    q.min = {0.0f, 0.0f};
+    q.max = glm::vec2(kSize);
+    q.color = {0, 1, 0, 1};
+    renderer->overlay().add(q);
+    renderer->attachSurface(&window);
+    engine.runFrame(1.0f / 60.0f);
+    engine.render();
+    std::uint8_t pixel[4] = {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(4, 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_TRUE(colorNear(glm::vec4(pixel[0], pixel[1], pixel[2], pixel[3]) / 255.0f, {0, 1, 0, 1}, 0.01f));
     renderer->attachSurface(nullptr);
 }
 
