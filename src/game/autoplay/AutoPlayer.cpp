@@ -175,7 +175,10 @@ void AutoPlayer::beginFrame(eng::Engine& engine) {
     if (!follower || !follower->path() || !camera) return;
 
     const glm::vec2 size = glm::vec2(camera->pixelSize());
-    const glm::vec2 home(size.x * 0.5f, size.y * 0.72f);
+    // The start hint's height on the HUD's 9:16 layout, which a taller screen keeps at its bottom
+    // (there the same fraction of the whole height lands on the shop button).
+    const float layoutHeight = std::min(size.y, size.x * 1280.0f / 720.0f);
+    const glm::vec2 home(size.x * 0.5f, size.y - layoutHeight + layoutHeight * 0.72f);
     if (++s.frames < kSettleFrames) return;
 
     // The start tap: a press and a release on the start hint; the drag begins with the next press.
