@@ -100,8 +100,15 @@ class Page:
     def reload(self):
         self.send("Page.reload", ignoreCache=False)
 
-    def screenshot(self, path):
-        data = self.send("Page.captureScreenshot", format="png")["data"]
+    def screenshot(self, path, css_pixels=False):
+        """The page as shown, at device pixels, or at one pixel per CSS pixel (quicker to take and
+        to read)."""
+        params = {"format": "png"}
+        if css_pixels:
+            view = self.send("Page.getLayoutMetrics")["cssVisualViewport"]
+            params["clip"] = {"x": 0, "y": 0, "width": view["clientWidth"], "height": view["clientHeight"], "scale": 1}
+            params["captureBeyondViewport"] = False
+        data = self.send("Page.captureScreenshot", **params)["data"]
         with open(path, "wb") as out:
             out.write(base64.b64decode(data))
 
