@@ -321,16 +321,19 @@ def test_offline_reload_still_plays(ctx):
 
 def test_autoplayed_level_has_no_webgl_error_or_exception(ctx):
     """The built-in player rides level 1 to the next scene with no WebGL error, no uncaught
-    exception and no abort."""
+    exception and no abort; its pickups vibrate the phone through navigator.vibrate."""
     with Browser() as browser:
         page = new_page(browser)
         ctx.page = page
+        page.send("Page.addScriptToEvaluateOnNewDocument",
+                  source="window.vibrations = []; navigator.vibrate = (ms) => vibrations.push(ms) > 0;")
         page.navigate(ctx.server.url("?autoplay=1&seed=3&scene=HLevel1"))
         page.wait_for("window.cubetrailStats && cubetrailStats.scenes.length >= 2", timeout=180)
         problems = [text for level, text in page.console if "WebGL" in text or level == "error"]
         assert not problems, f"console: {problems[:5]}"
         assert not page.exceptions, f"exceptions: {page.exceptions[:3]}"
         assert not page.evaluate("cubetrailStats.errors.length"), page.evaluate("cubetrailStats.errors")
+        assert page.evaluate("vibrations.length") > 0, "nothing vibrated over a level"
         times = page.evaluate("cubetrailStats.frameMs")
         times.sort()
         ctx.figures["page frame ms p50"] = round(times[len(times) // 2], 2)
