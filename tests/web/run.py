@@ -280,9 +280,7 @@ def test_gems_survive_a_reload_and_a_killed_hidden_tab(ctx):
         end = time.time() + 120
         while stored_gems(ctx, page) <= after_reload and time.time() < end:
             time.sleep(0.3)
-        page.evaluate("Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});"
-                      "Object.defineProperty(document, 'hidden', {value: true, configurable: true});"
-                      "document.dispatchEvent(new Event('visibilitychange')); 1")
+        set_visibility(page, True)
         at_hide = stored_gems(ctx, page)
         time.sleep(0.5)
         try:
@@ -341,6 +339,54 @@ def test_autoplayed_level_has_no_webgl_error_or_exception(ctx):
         ctx.figures["page frames over 16.7 ms %"] = round(100 * sum(t > 16.7 for t in times) / len(times), 2)
 
 
+def set_visibility(page, hidden):
+    """The tab to the background or back, as the browser reports it to the page."""
+    state = "hidden" if hidden else "visible"
+    page.evaluate(f"Object.defineProperty(document, 'visibilityState', {{value: '{state}', configurable: true}});"
+                  f"Object.defineProperty(document, 'hidden', {{value: {str(hidden).lower()}, configurable: true}});"
+                  "document.dispatchEvent(new Event('visibilitychange')); 1")
+
+
+def test_page_pauses_in_the_background_and_takes_back_as_the_back_key(ctx):
+    """No frames run while the tab is hidden, and they run on when it is shown again; the
+    browser's back button is the phone's back key: the first closes the settings panel, the
+    second, with nothing open, quits the game."""
+    with Browser() as browser:
+        page = new_page(browser)
+        ctx.page = page
+        page.navigate(ctx.server.url("?seed=3&scene=HLevel1"))
+        wait_frames(page, 20)
+        set_visibility(page, True)
+        hidden_at = frames(page)
+        time.sleep(1)
+        assert frames(page) <= hidden_at + 1, f"{frames(page) - hidden_at} frames ran in the background"
+        set_visibility(page, False)
+        wait_frames(page, hidden_at + 10, timeout=10)
+        page.touch("touchStart", [(27, 30)])  # the gear
+        page.touch("touchEnd", [])
+        wait_frames(page, frames(page) + 5)
+        page.evaluate("history.back(), 1")
+        time.sleep(1)
+        assert not page.evaluate("cubetrailStats.quit"), "the first back press quit the game"
+        page.evaluate("history.back(), 1")
+        page.wait_for("cubetrailStats.quit", timeout=10)
+
+
+def test_page_without_webgl2_says_so(ctx):
+    """A browser without WebGL 2 gets a message instead of a blank page."""
+    with Browser() as browser:
+        page = new_page(browser)
+        ctx.page = page
+        page.send("Page.addScriptToEvaluateOnNewDocument", source="""
+            const getContext = HTMLCanvasElement.prototype.getContext;
+            HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+                return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+            };""")
+        page.navigate(ctx.server.url())
+        page.wait_for("!document.getElementById('message').hidden && "
+                      "document.getElementById('message').textContent.includes('WebGL 2')", timeout=20)
+
+
 TESTS = [
     test_node_command_line_matches_native,
     test_node_lap_trace_matches_native,
@@ -348,6 +394,8 @@ TESTS = [
     test_touch_starts_a_run_and_steers,
     test_gems_survive_a_reload_and_a_killed_hidden_tab,
     test_offline_reload_still_plays,
+    test_page_pauses_in_the_background_and_takes_back_as_the_back_key,
+    test_page_without_webgl2_says_so,
     test_autoplayed_level_has_no_webgl_error_or_exception,
 ]
 
@@ -367,6 +415,7 @@ def measure(ctx):
         for _ in range(10):
             page = new_page(browser)
             page.send("Network.setCacheDisabled", cacheDisabled=True)
+            page.send("Network.setBypassServiceWorker", bypass=True)  # every load a first visit
             page.navigate(ctx.server.url("?seed=3"))
             page.wait_for("window.cubetrailStats && cubetrailStats.navigationToFirstFrameMs !== null", timeout=60)
             firsts.append(page.evaluate("cubetrailStats.navigationToFirstFrameMs"))
