@@ -383,8 +383,8 @@ def test_page_without_webgl2_says_so(ctx):
                 return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
             };""")
         page.navigate(ctx.server.url())
-        page.wait_for("!document.getElementById('message').hidden && "
-                      "document.getElementById('message').textContent.includes('WebGL 2')", timeout=20)
+        page.wait_for("(m => m && !m.hidden && m.textContent.includes('WebGL 2'))(document.getElementById('message'))",
+                      timeout=20)
 
 
 TESTS = [
