@@ -3,6 +3,12 @@
 # CUBETRAIL_CMAKE_ARGS, when set, adds cache settings to the configure step (CI uses it to keep
 # its builds lean).
 #
+#   scripts/test.sh web   builds the page and the node build (scripts/build-web.sh), and the
+#                         Linux program they are compared with (the debug preset, if not built
+#                         yet), then runs tests/web/run.py: the node build against the Linux
+#                         program, and the page in headless chromium. CUBETRAIL_WEB_TESTS, when
+#                         set, runs only the tests whose names contain one of its words.
+#
 # Run as root (as CI is), the store's tests run a second time as the unprivileged user "nobody":
 # root passes every file permission, so the cases of a read-only or unreadable store skip under
 # root and only run there.
@@ -10,6 +16,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-debug}"
 scripts/install-deps.sh
+
+if [ "$preset" = web ]; then
+  scripts/build-web.sh
+  # shellcheck disable=SC2086  # the extra arguments are words on purpose
+  cmake --preset debug ${CUBETRAIL_CMAKE_ARGS:-} >/dev/null
+  cmake --build --preset debug --target cubetrail -j "$(nproc)"
+  only=()
+  for word in ${CUBETRAIL_WEB_TESTS:-}; do only+=(--only "$word"); done
+  # Debian's python, which has python3-websocket (build-web.sh installs it).
+  exec /usr/bin/python3 tests/web/run.py --native build/debug/src/app/cubetrail "${only[@]}"
+fi
+
 # shellcheck disable=SC2086  # the extra arguments are words on purpose
 cmake --preset "$preset" ${CUBETRAIL_CMAKE_ARGS:-}
 cmake --build --preset "$preset" -j "$(nproc)"

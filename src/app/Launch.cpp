@@ -17,6 +17,7 @@
 #include "app/ServicesLaunch.h"
 #include "app/StoreCheckpoint.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LocalTime.h"
 #include "engine/input/InputScript.h"
@@ -126,7 +127,7 @@ std::variant<std::unique_ptr<Launch>, int> Launch::open(const LaunchOptions& opt
     // the data folder, opens the outputs, the store and the sound device only once a window is
     // there: a launch with no display leaves nothing behind.
     std::promise<bool> windowOpened;
-    auto loading = std::async(std::launch::async, [&, opened = windowOpened.get_future().share()] {
+    auto loading = std::async(eng::kOwnThread, [&, opened = windowOpened.get_future().share()] {
         return load(options, executable, err, opened);
     });
     std::string noWindow;
@@ -218,7 +219,7 @@ namespace {
 // thread started meanwhile would wait for the GL driver's libraries to finish loading (the
 // dynamic linker holds its lock), so there it runs in turn on the loading thread.
 std::launch besideTheStore(const LaunchOptions& options) {
-    return options.headless ? std::launch::async : std::launch::deferred;
+    return options.headless ? eng::kOwnThread : std::launch::deferred;
 }
 
 // Log lines go to standard output, the --log file and the trace.

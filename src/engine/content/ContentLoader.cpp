@@ -8,6 +8,7 @@
 #include "engine/content/FileTemplate.h"
 #include "engine/content/LoadContext.h"
 #include "engine/content/ObjectBuilder.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -63,7 +64,7 @@ void ContentLoader::prefetchScene(const std::string& name) {
     std::error_code ec;
     if (!plainName(name) || !fs::is_regular_file(file, ec)) return;  // the build says what is wrong
     std::string shown = assets_.displayPath(file);
-    auto parsing = std::async(std::launch::async, [shown, file] { return readJsonFile(shown, file); });
+    auto parsing = std::async(kOwnThread, [shown, file] { return readJsonFile(shown, file); });
     std::lock_guard<std::mutex> hold(prefetchedLock_);
     prefetched_.insert_or_assign(name, std::move(parsing));
 }

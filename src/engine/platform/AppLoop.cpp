@@ -8,13 +8,15 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
-#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/Pointer.h"
 #include "engine/platform/FramePacer.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/BrowserLoop.h"
+#endif
 #include "engine/render/GlWindow.h"
 #include "engine/render/ImageIo.h"
 #include "engine/render/Letterbox.h"
@@ -246,41 +248,55 @@ int runApp(Engine& engine, const AppConfig& config, const InputScript* script,
     return runApp(engine, config, script, std::move(onScriptClick), std::move(window));
 }
 
-int runApp(Engine& engine, const AppConfig& config, const InputScript* script,
-           std::function<void(const std::string& name)> onScriptClick, std::unique_ptr<AppWindow> opened) {
+int runApp(Engine& engine, const AppConfig& appConfig, const InputScript* script,
+           std::function<void(const std::string& name)> onClick, std::unique_ptr<AppWindow> opened) {
     Pointer* pointer = engine.find<Pointer>();
     if (!pointer) pointer = &engine.addSystem(std::make_unique<Pointer>());
     Keyboard* keyboard = engine.find<Keyboard>();
     if (!keyboard) keyboard = &engine.addSystem(std::make_unique<Keyboard>());
     Renderer* renderer = engine.find<Renderer>();
     if (!renderer) renderer = &engine.addSystem(std::make_unique<Renderer>());
-    glm::ivec2 size = glm::max(config.size, glm::ivec2(1));
+    glm::ivec2 size = glm::max(appConfig.size, glm::ivec2(1));
     renderer->setRenderSize(size);
     pointer->setRenderHeight(static_cast<float>(size.y));
 
-    // The window goes when the loop is over, taking the renderer's GL objects with its context.
-    std::unique_ptr<WindowedPlatform> window;
+    // What the frames use lives on the heap: in a page the browser calls them after this
+    // function's stack has been given back.
+    struct Loop {
+        AppConfig config;
+        std::function<void(const std::string& name)> onScriptClick;
+        // The window goes when the loop is over, taking the renderer's GL objects with its context.
+        std::unique_ptr<WindowedPlatform> window;
+        FramePacer pacer;
+        long long frame = 0;
+        bool screenshotsLost = false;
+    };
+    auto loop = std::make_shared<Loop>(Loop{appConfig, std::move(onClick), nullptr, {}, 0, false});
     if (opened) {
-        window = std::move(opened->platform_);
+        loop->window = std::move(opened->platform_);
         opened.reset();
-        window->attach(*renderer, *pointer, *keyboard, config);
+        loop->window->attach(*renderer, *pointer, *keyboard, loop->config);
     }
+    loop->pacer.tick();
 
-    FramePacer pacer;
-    pacer.tick();
-    long long frame = 0;
-    bool screenshotsLost = false;
-    while (!engine.hasQuit() && !engine.quitRequested()) {
-        if (config.frames && frame >= *config.frames) break;
+    // One frame; false once the loop is over.
+    auto runFrame = [loop, &engine, script, pointer, keyboard, renderer]() -> bool {
+        const AppConfig& config = loop->config;
+        const auto& onScriptClick = loop->onScriptClick;
+        auto& window = loop->window;
+        FramePacer& pacer = loop->pacer;
+        long long& frame = loop->frame;
+        if (engine.hasQuit() || engine.quitRequested()) return false;
+        if (config.frames && frame >= *config.frames) return false;
         if (config.beforeFrame) config.beforeFrame(frame);
         if (window) {
             window->pollEvents(engine);
-            if (engine.quitRequested()) break;
+            if (engine.quitRequested()) return false;
             if (window->paused()) {
                 // No game time passes while the player is away; the clock restarts on return.
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                pacer.idle();
                 pacer.tick();
-                continue;
+                return true;
             }
         }
         if (script) {
@@ -302,14 +318,25 @@ int runApp(Engine& engine, const AppConfig& config, const InputScript* script,
         engine.runFrame(dt);
         if (window || shotDue) engine.render();
         if (window) window->startVsync();
-        if (shotDue && !saveScreenshots(config, frame, *renderer)) screenshotsLost = true;
+        if (shotDue && !saveScreenshots(config, frame, *renderer)) loop->screenshotsLost = true;
         ++frame;
         // After the last frame, or a quit, the run ends at once instead of waiting out the frame.
         const bool last = (config.frames && frame >= *config.frames) || engine.quitRequested();
         if (window && !last) pacer.wait(engine.targetFrameRate());
+        return true;
+    };
+    auto finish = [loop, &engine] {
+        if (!engine.hasQuit()) engine.quit();
+        loop->window.reset();
+    };
+#ifdef __EMSCRIPTEN__
+    // A page's frames are the browser's: this hands the loop over and does not return.
+    if (loop->window) runBrowserLoop(engine, runFrame, finish);
+#endif
+    while (runFrame()) {
     }
-    if (!engine.hasQuit()) engine.quit();
-    return screenshotsLost ? kExitScreenshotNotSaved : 0;
+    finish();
+    return loop->screenshotsLost ? kExitScreenshotNotSaved : 0;
 }
 
 }  // namespace eng

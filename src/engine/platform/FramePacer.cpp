@@ -6,6 +6,9 @@
 namespace eng {
 
 void FramePacer::wait(int framesPerSecond) {
+#ifdef __EMSCRIPTEN__
+    (void)framesPerSecond;  // the browser paces a page's frames
+#else
     if (framesPerSecond <= 0) framesPerSecond = 60;
     auto period = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(1.0 / framesPerSecond));
@@ -14,6 +17,13 @@ void FramePacer::wait(int framesPerSecond) {
     started_ = true;
     next_ += period;
     std::this_thread::sleep_until(next_);
+#endif
+}
+
+void FramePacer::idle() {
+#ifndef __EMSCRIPTEN__
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+#endif
 }
 
 double FramePacer::tick() {

@@ -10,7 +10,10 @@ class FramePacer {
 public:
     using Clock = std::chrono::steady_clock;
     // Sleeps until 1/fps after the previous call's wake-up (no catching up after a long frame).
+    // In a page the browser paces the frames and neither call waits.
     void wait(int framesPerSecond);
+    // A short rest while no frames run (the window is in the background).
+    void idle();
     // Seconds since the previous call of tick(); the first call gives 0.
     double tick();
 

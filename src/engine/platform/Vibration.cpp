@@ -2,6 +2,9 @@
 #include "engine/platform/Vibration.h"
 
 #include "engine/platform/SdlLibrary.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/BrowserVibration.h"
+#endif
 
 #include "engine/core/Engine.h"
 #include "engine/core/System.h"
@@ -106,6 +109,12 @@ void Vibration::uninstall() { current = nullptr; }
 
 bool Vibration::installed() { return current != nullptr; }
 
-std::unique_ptr<Rumble> Vibration::controllerRumble() { return std::make_unique<ControllerRumble>(); }
+std::unique_ptr<Rumble> Vibration::controllerRumble() {
+#ifdef __EMSCRIPTEN__
+    return browserVibration();  // in a phone's browser the phone's own motor
+#else
+    return std::make_unique<ControllerRumble>();
+#endif
+}
 
 }  // namespace eng

@@ -38,7 +38,8 @@ public:
     static bool installed();
 
     // Desktop rumble: the first game controller plugged in, found afresh when it is unplugged.
-    // Shakes nothing when SDL's controller support cannot start or none is present.
+    // Shakes nothing when SDL's controller support cannot start or none is present. In a page:
+    // the browser's vibration (web/BrowserVibration).
     static std::unique_ptr<Rumble> controllerRumble();
 };
 

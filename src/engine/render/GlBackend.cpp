@@ -380,20 +380,34 @@ struct GlBackend::State {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             bool gray = image.channels == 1;
+#ifndef __EMSCRIPTEN__
             GLint swizzle = gray ? GL_RED : GL_GREEN;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, gray ? GL_RED : GL_BLUE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, gray ? GL_RED : GL_ALPHA);
+#endif
             GLenum format = gray ? GL_RED : image.channels == 3 ? GL_RGB : GL_RGBA;
             GLint internal = gray ? GL_R8 : image.channels == 3 ? GL_RGB8 : GL_RGBA8;
             bool valid = image.width > 0 && image.height > 0 &&
                          image.pixels.size() >= static_cast<std::size_t>(image.width) *
                                                     static_cast<std::size_t>(image.height) *
                                                     static_cast<std::size_t>(image.channels);
+            const void* pixels = image.pixels.data();
+#ifdef __EMSCRIPTEN__
+            // WebGL 2 has no texture swizzle: a gray image goes up as RGBA, its value in every channel.
+            std::vector<std::uint8_t> rgba;
+            if (gray && valid) {
+                rgba.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+                for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = image.pixels[i / 4];
+                format = GL_RGBA;
+                internal = GL_RGBA8;
+                pixels = rgba.data();
+            }
+#endif
             static const std::uint8_t white[4] = {255, 255, 255, 255};
             if (valid)
                 glTexImage2D(GL_TEXTURE_2D, 0, internal, image.width, image.height, 0, format,
-                             GL_UNSIGNED_BYTE, image.pixels.data());
+                             GL_UNSIGNED_BYTE, pixels);
             else  // An empty image samples as white rather than as undefined memory.
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
         }

@@ -29,9 +29,16 @@ struct Win {
     bool nextLevelStarted = false;  // the player's start tap took in HLevel2 too
 };
 
-Win winHLevel1(std::uint64_t seed) {
+struct Ride {
+    std::uint64_t seed;
+    int width, height;  // the screen: 9:16, and a phone's taller one (the HUD keeps to its bottom)
+};
+
+Win winHLevel1(const Ride& ride) {
     FlowRun run("HLevel1", 60 * 60, FlowRun::Content::GameOnly);
-    run.options.seed = seed;
+    run.options.seed = ride.seed;
+    run.options.width = ride.width;
+    run.options.height = ride.height;
     run.options.autoplay = true;
     run.options.ads = app::AdMode::None;
     Win win;
@@ -65,9 +72,10 @@ Win winHLevel1(std::uint64_t seed) {
 }
 
 TEST(AutoPlayerTest, WinsHLevel1AndGoesOnToTheNextLevel) {
-    for (std::uint64_t seed : {1u, 42u}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        Win win = winHLevel1(seed);
+    for (const Ride& ride : {Ride{1, 720, 1280}, Ride{42, 720, 1280}, Ride{3, 1170, 2532}}) {
+        SCOPED_TRACE("seed " + std::to_string(ride.seed) + " at " + std::to_string(ride.width) + "x" +
+                     std::to_string(ride.height));
+        Win win = winHLevel1(ride);
         EXPECT_EQ(win.failures, 0);
         EXPECT_EQ(win.levelPassSounds, 1);
         EXPECT_EQ(win.finishes, 2);

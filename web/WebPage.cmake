@@ -1,0 +1,15 @@
+# Copies the page's files into WEB_OUT and names the service worker's cache after a hash of
+# everything it caches, so that a new build replaces the old files on the players' phones.
+foreach(file index.html page.js page.css manifest.webmanifest icon-192.png icon-512.png)
+  configure_file(${WEB_SOURCE}/${file} ${WEB_OUT}/${file} COPYONLY)
+endforeach()
+set(stamp "")
+foreach(file index.html page.js page.css manifest.webmanifest cubetrail.js cubetrail.wasm cubetrail.data)
+  file(SHA256 ${WEB_OUT}/${file} hash)
+  string(APPEND stamp ${hash})
+endforeach()
+string(SHA256 BUILD_STAMP "${stamp}")
+string(SUBSTRING ${BUILD_STAMP} 0 16 BUILD_STAMP)
+set(BUILD_STAMP "${VERSION}-${BUILD_STAMP}")
+configure_file(${WEB_SOURCE}/sw.js.in ${WEB_OUT}/sw.js @ONLY)
+file(WRITE ${WEB_OUT}/build.txt "${BUILD_STAMP}\n")
