@@ -350,7 +350,7 @@ def set_visibility(page, hidden):
 def test_page_pauses_in_the_background_and_takes_back_as_the_back_key(ctx):
     """No frames run while the tab is hidden, and they run on when it is shown again; the
     browser's back button is the phone's back key: the first closes the settings panel, the
-    second, with nothing open, quits the game."""
+    second, with nothing open in a level at rest, asks "Quit?", the third quits the game."""
     with Browser() as browser:
         page = new_page(browser)
         ctx.page = page
@@ -368,6 +368,9 @@ def test_page_pauses_in_the_background_and_takes_back_as_the_back_key(ctx):
         page.evaluate("history.back(), 1")
         time.sleep(1)
         assert not page.evaluate("cubetrailStats.quit"), "the first back press quit the game"
+        page.evaluate("history.back(), 1")
+        time.sleep(1)
+        assert not page.evaluate("cubetrailStats.quit"), "the back press that asks \"Quit?\" quit the game"
         page.evaluate("history.back(), 1")
         page.wait_for("cubetrailStats.quit", timeout=10)
 

@@ -317,9 +317,11 @@ struct Store::Impl {
     // before.
     bool commit(std::vector<StoreEntry> writes, const WriteListener& heard) {
         std::vector<StoreEntry> all;
-        for (auto& [key, value] : unsaved)
-            if (std::none_of(writes.begin(), writes.end(), [&](const StoreEntry& e) { return e.key == key; }))
-                all.push_back({key, value});
+        for (const auto& entry : unsaved) {
+            const std::string& key = entry.first;
+            if (std::none_of(writes.begin(), writes.end(), [&key](const StoreEntry& e) { return e.key == key; }))
+                all.push_back({key, entry.second});
+        }
         const std::size_t retried = all.size();
         all.insert(all.end(), writes.begin(), writes.end());
         if (all.empty()) return true;
