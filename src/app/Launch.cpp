@@ -73,15 +73,6 @@ struct StoredBoolLaunch {
     StoredBoolLaunch& operator=(const StoredBoolLaunch&) = delete;
 };
 
-struct VibrationLaunch {
-    VibrationLaunch(eng::Engine& engine, bool headless) {
-        eng::Vibration::install(engine, headless ? nullptr : eng::Vibration::controllerRumble());
-    }
-    ~VibrationLaunch() { eng::Vibration::uninstall(); }
-    VibrationLaunch(const VibrationLaunch&) = delete;
-    VibrationLaunch& operator=(const VibrationLaunch&) = delete;
-};
-
 }  // namespace
 
 // Declared in the order of their lifetimes: what is declared first goes last, so the scene's
@@ -97,7 +88,6 @@ struct Launch::State {
     std::optional<eng::InputScript> script;
     std::unique_ptr<StoredBoolLaunch> storedBool;
     std::unique_ptr<eng::Engine> engine;
-    std::unique_ptr<VibrationLaunch> vibration;
     std::unique_ptr<ServicesLaunch> services;
     std::function<void(long long)> beforeFrame;
     // Windowed: the window opened while the content loaded, or why there is none.
@@ -326,7 +316,7 @@ void addSystems(Launch::State& s, std::shared_ptr<eng::Font> font, std::unique_p
     if (s.options.autoplay) game::installAutoPlayer(engine);
     engine.addSystem(std::move(physics));
     engine.addSystem(std::make_unique<eng::AudioSystem>(engine, eng::AudioOptions{s.options.headless, {}}));
-    s.vibration = std::make_unique<VibrationLaunch>(engine, s.options.headless);
+    eng::Vibration::install(engine, s.options.headless ? nullptr : eng::Vibration::controllerRumble());
     engine.addSystem(std::make_unique<StoreCheckpoint>(*s.store));
     s.services = std::make_unique<ServicesLaunch>(s.options, engine, *s.store, content.root,
                                                   s.dataDir);

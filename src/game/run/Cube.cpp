@@ -91,7 +91,7 @@ void Cube::onBarrier(eng::SceneObject& piece, eng::Collider& pieceCollider) {
     if (_UIController) _UIController->CubeDropAudio();
     scene().destroy(&object(), 2.0f);
     InstantiateDropCubeParticle();
-    if (cubeDropHaptic) Vibration::VibrateBoth();
+    if (cubeDropHaptic) Vibration::VibrateBoth(engine());
 }
 
 void Cube::onUproadCube(eng::SceneObject& obstacle) {
@@ -105,7 +105,7 @@ void Cube::onSpace() {
     leaveStack();
     scene().destroy(&object());
     InstantiateDestroyParticle();
-    Vibration::VibrateBoth();
+    Vibration::VibrateBoth(engine());
     _Player->StartFalling();
     _Player->CheckCubeCounts();
     if (_UIController) _UIController->CubeDropAudio();

@@ -93,7 +93,7 @@ eng::Sequence ShopScene::OutlineAnimation(std::vector<int> locked, int startSlot
             unlockShown(locked[static_cast<std::size_t>(winnerSlot)]);
             drawRunning_ = false;
             refreshUnlockButton();
-            Vibration::VibrateBoth();
+            Vibration::VibrateBoth(engine());
         }
         ++OutlineObject;
         co_await eng::waitSeconds(wait);

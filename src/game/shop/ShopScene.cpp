@@ -160,7 +160,7 @@ void ShopScene::SelectSkin(int skin) {
     saved->setInt(SaveKeys::LastSelectedSkin, skin);
     setActive(NailsSelected[static_cast<std::size_t>(previous)], false);
     setActive(NailsSelected[static_cast<std::size_t>(skin)], true);
-    Vibration::VibrateBoth();
+    Vibration::VibrateBoth(engine());
 }
 
 // ---- Leaving ----

@@ -72,10 +72,7 @@ public:
         engine.setSceneBuilder([this](eng::Scene& scene) { build(scene); });
         engine.loadSceneNow(sceneName);
     }
-    ~HudScene() {
-        game::StoredBool::install(nullptr);
-        eng::Vibration::uninstall();
-    }
+    ~HudScene() { game::StoredBool::install(nullptr); }
     HudScene(const HudScene&) = delete;
     HudScene& operator=(const HudScene&) = delete;
 
