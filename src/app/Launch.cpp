@@ -31,7 +31,6 @@
 #include "engine/store/StoreLock.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/AutoPlayer.h"
-#include "game/foundation/StoredBool.h"
 #include "game/hud/BackKey.h"
 
 namespace app {
@@ -65,14 +64,6 @@ nlohmann::json storeValueJson(const eng::StoreValue& value) {
     return std::get<std::string>(value);
 }
 
-// The game's static boolean accessor reads and writes this launch's store.
-struct StoredBoolLaunch {
-    explicit StoredBoolLaunch(eng::Store& store) { game::StoredBool::install(&store); }
-    ~StoredBoolLaunch() { game::StoredBool::install(nullptr); }
-    StoredBoolLaunch(const StoredBoolLaunch&) = delete;
-    StoredBoolLaunch& operator=(const StoredBoolLaunch&) = delete;
-};
-
 }  // namespace
 
 // Declared in the order of their lifetimes: what is declared first goes last, so the scene's
@@ -86,7 +77,6 @@ struct Launch::State {
     bool logFailed = false;
     std::unique_ptr<eng::Store> store;
     std::optional<eng::InputScript> script;
-    std::unique_ptr<StoredBoolLaunch> storedBool;
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<ServicesLaunch> services;
     std::function<void(long long)> beforeFrame;
@@ -295,7 +285,6 @@ bool openStore(Launch::State& s, std::ostream& err) {
     // The log may be on the same full disk: a write the store could not save is said on stderr too.
     s.store->setWriteFailureListener([](std::string_view line) { std::cerr << "cubetrail: " << line << "\n"; });
     engine.provide<eng::Store>(s.store.get());
-    s.storedBool = std::make_unique<StoredBoolLaunch>(*s.store);
     return true;
 }
 

@@ -46,7 +46,7 @@ void LevelManager::LoadNextScene() {
         loadLevelScene(engine(), shorterLevel, GetCurrentSceneId() + 1, totalScene);
         return;
     }
-    StoredBool::SetBool(SaveKeys::IsZoneChange, true);
+    StoredBool::SetBool(engine(), SaveKeys::IsZoneChange, true);
     SetGiftPreviousLevel();
     engine().loadScene(specialBalloon ? "GiftSceneAB" : "GiftScene");
 }
