@@ -41,7 +41,7 @@ void Cube::start() {
         if (eng::SceneObject* player = scene().find("Player")) _Player = player->getComponent<Player>();
         if (eng::SceneObject* canvas = scene().find("Canvas")) _UIController = canvas->getComponent<UIController>();
     }
-    const std::optional<std::string> cohort = Brimvale::GetPlayerCohort();
+    const std::optional<std::string> cohort = Brimvale::GetPlayerCohort(engine());
     newParticles = cohort == std::optional<std::string>("NewParticles");
     cubeDropHaptic = cohort == std::optional<std::string>("CubeDropHaptic");
 }

@@ -70,7 +70,7 @@ void OfflineEarning::awake() {
     if (UpgradeButton) UpgradeButton->onClick.add([this] { UpgradeButtonOnClick(); });
     if (AdUpgradeButton) AdUpgradeButton->onClick.add([this] { AdUpgradeOnClick(); });
     setUpgradeContents();
-    upgrade::showOffer(card(), upgrade::chooseOffer(currentGem, nextPrice(), max));
+    upgrade::showOffer(card(), upgrade::chooseOffer(engine(), currentGem, nextPrice(), max));
 }
 
 void OfflineEarning::setUpgradeContents() {
@@ -92,7 +92,7 @@ void OfflineEarning::UpgradeButtonOnClick() {
 
 void OfflineEarning::AdUpgradeOnClick() {
     eng::Ref<OfflineEarning> self(this);
-    Brimvale::ShowRewardedVideo([self](bool isComp) {
+    Brimvale::ShowRewardedVideo(engine(), [self](bool isComp) {
         if (self) self->UpgradeCubeShowComp(isComp);
     });
 }

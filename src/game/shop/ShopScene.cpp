@@ -97,7 +97,7 @@ void ShopScene::findHolder(int skin) {
 
 void ShopScene::start() {
     TestSound = true;
-    shorterLevel = Brimvale::GetPlayerCohort() == std::optional<std::string>("ShorterLevel");
+    shorterLevel = Brimvale::GetPlayerCohort(engine()) == std::optional<std::string>("ShorterLevel");
 }
 
 void ShopScene::ButtonClickAudio() {

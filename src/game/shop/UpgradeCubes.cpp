@@ -52,7 +52,7 @@ void UpgradeCubes::awake() {
     if (UpgradeButton) UpgradeButton->onClick.add([this] { UpgradeButtonOnClick(); });
     if (AdUpgradeButton) AdUpgradeButton->onClick.add([this] { AdUpgradeOnClick(); });
     if (cubes.size() < 2) return;
-    upgrade::showOffer(card(), upgrade::chooseOffer(currentGem, nextPrice()));
+    upgrade::showOffer(card(), upgrade::chooseOffer(engine(), currentGem, nextPrice()));
 }
 
 void UpgradeCubes::start() {
@@ -81,7 +81,7 @@ void UpgradeCubes::UpgradeButtonOnClick() {
 
 void UpgradeCubes::AdUpgradeOnClick() {
     eng::Ref<UpgradeCubes> self(this);
-    Brimvale::ShowRewardedVideo([self](bool isComp) {
+    Brimvale::ShowRewardedVideo(engine(), [self](bool isComp) {
         if (self) self->UpgradeCubeShowComp(isComp);
     });
 }
