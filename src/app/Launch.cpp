@@ -32,7 +32,6 @@
 #include "engine/store/StoreLock.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/AutoPlayer.h"
-#include "game/foundation/StoredBool.h"
 #include "game/hud/BackKey.h"
 
 namespace app {
@@ -66,23 +65,6 @@ nlohmann::json storeValueJson(const eng::StoreValue& value) {
     return std::get<std::string>(value);
 }
 
-// The game's static boolean accessor reads and writes this launch's store.
-struct StoredBoolLaunch {
-    explicit StoredBoolLaunch(eng::Store& store) { game::StoredBool::install(&store); }
-    ~StoredBoolLaunch() { game::StoredBool::install(nullptr); }
-    StoredBoolLaunch(const StoredBoolLaunch&) = delete;
-    StoredBoolLaunch& operator=(const StoredBoolLaunch&) = delete;
-};
-
-struct VibrationLaunch {
-    VibrationLaunch(eng::Engine& engine, bool headless) {
-        eng::Vibration::install(engine, headless ? nullptr : eng::Vibration::controllerRumble());
-    }
-    ~VibrationLaunch() { eng::Vibration::uninstall(); }
-    VibrationLaunch(const VibrationLaunch&) = delete;
-    VibrationLaunch& operator=(const VibrationLaunch&) = delete;
-};
-
 }  // namespace
 
 // Declared in the order of their lifetimes: what is declared first goes last, so the scene's
@@ -96,9 +78,7 @@ struct Launch::State {
     bool logFailed = false;
     std::unique_ptr<eng::Store> store;
     std::optional<eng::InputScript> script;
-    std::unique_ptr<StoredBoolLaunch> storedBool;
     std::unique_ptr<eng::Engine> engine;
-    std::unique_ptr<VibrationLaunch> vibration;
     std::unique_ptr<ServicesLaunch> services;
     std::function<void(long long)> beforeFrame;
     // Windowed: the window opened while the content loaded, or why there is none.
@@ -306,7 +286,6 @@ bool openStore(Launch::State& s, std::ostream& err) {
     // The log may be on the same full disk: a write the store could not save is said on stderr too.
     s.store->setWriteFailureListener([](std::string_view line) { std::cerr << "cubetrail: " << line << "\n"; });
     engine.provide<eng::Store>(s.store.get());
-    s.storedBool = std::make_unique<StoredBoolLaunch>(*s.store);
     return true;
 }
 
@@ -335,7 +314,7 @@ void addSystems(Launch::State& s, std::shared_ptr<eng::Font> font, std::unique_p
     }
     engine.addSystem(std::move(physics));
     engine.addSystem(std::make_unique<eng::AudioSystem>(engine, eng::AudioOptions{s.options.headless, {}}));
-    s.vibration = std::make_unique<VibrationLaunch>(engine, s.options.headless);
+    eng::Vibration::install(engine, s.options.headless ? nullptr : eng::Vibration::controllerRumble());
     engine.addSystem(std::make_unique<StoreCheckpoint>(*s.store));
     s.services = std::make_unique<ServicesLaunch>(s.options, engine, *s.store, content.root,
                                                   s.dataDir);

@@ -1,8 +1,7 @@
-// ServicesLaunch: builds the desktop services from the options and installs them.
+// ServicesLaunch: builds the desktop services from the options and provides them to the engine.
 #include "app/ServicesLaunch.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "game/services/Brimvale.h"
 #include "game/services/DesktopServices.h"
 #include "game/services/ScenePanels.h"
 
@@ -23,7 +22,7 @@ game::HeadlessAdMode headlessAdMode(std::optional<AdMode> mode) {
 
 ServicesLaunch::ServicesLaunch(const LaunchOptions& options, eng::Engine& engine, eng::Store& store,
                                const std::filesystem::path& contentRoot, const std::filesystem::path& dataDir)
-    : host_(engine) {
+    : engine_(engine), host_(engine) {
     auto* audio = engine.find<eng::AudioSystem>();
     // While an ad covers the game its sounds are silent.
     host_.setCoverListener([audio](bool covering) {
@@ -43,12 +42,12 @@ ServicesLaunch::ServicesLaunch(const LaunchOptions& options, eng::Engine& engine
     config.seed = options.seed;
     services_ = game::makeDesktopServices(host_, store, std::move(config));
     services_->start();
-    game::Brimvale::install(*services_);
+    engine.provide<game::Services>(services_.get());
     // After the Pointer and the UI system: the ad's close button sees its press first.
     inputGuard_ = &engine.addSystem(std::make_unique<game::AdInputGuard>(*services_));
     engine.addSystem(std::make_unique<game::ServicesSystem>(*services_));
 }
 
-ServicesLaunch::~ServicesLaunch() { game::Brimvale::uninstall(); }
+ServicesLaunch::~ServicesLaunch() { engine_.provide<game::Services>(nullptr); }
 
 }  // namespace app

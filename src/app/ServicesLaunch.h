@@ -1,4 +1,5 @@
-// ServicesLaunch: the publisher services behind the static facade, for one launch.
+// ServicesLaunch: the publisher services behind the static facade, for one launch: provided to its
+// engine while they live.
 #pragma once
 
 #include <filesystem>
@@ -26,6 +27,7 @@ public:
     const game::Services& services() const { return *services_; }
 
 private:
+    eng::Engine& engine_;
     game::EngineServicesHost host_;
     std::unique_ptr<game::Services> services_;
     game::AdInputGuard* inputGuard_ = nullptr;  // owned by the engine

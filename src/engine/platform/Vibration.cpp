@@ -1,4 +1,4 @@
-// Vibration: the installed backend (an engine system) and the SDL game-controller rumble.
+// Vibration: the backend (an engine system) and the SDL game-controller rumble.
 #include "engine/platform/Vibration.h"
 
 #include "engine/platform/SdlLibrary.h"
@@ -13,17 +13,9 @@ namespace eng {
 
 namespace {
 
-class VibrationBackend;
-
-// The one mutable static the game's static call needs: the backend of the running engine.
-VibrationBackend* current = nullptr;
-
 class VibrationBackend final : public System {
 public:
     explicit VibrationBackend(Engine& engine) : engine_(engine) {}
-    ~VibrationBackend() override {
-        if (current == this) current = nullptr;
-    }
 
     void setRumble(std::unique_ptr<Rumble> rumble) { rumble_ = std::move(rumble); }
 
@@ -93,21 +85,16 @@ private:
 
 }  // namespace
 
-void Vibration::vibrate(int milliseconds) {
-    if (milliseconds <= 0 || !current) return;
-    current->pulse(milliseconds);
+void Vibration::vibrate(Engine& engine, int milliseconds) {
+    if (milliseconds <= 0) return;
+    if (auto* backend = engine.find<VibrationBackend>()) backend->pulse(milliseconds);
 }
 
 void Vibration::install(Engine& engine, std::unique_ptr<Rumble> rumble) {
     auto* backend = engine.find<VibrationBackend>();
     if (!backend) backend = &engine.addSystem(std::make_unique<VibrationBackend>(engine));
     backend->setRumble(std::move(rumble));
-    current = backend;
 }
-
-void Vibration::uninstall() { current = nullptr; }
-
-bool Vibration::installed() { return current != nullptr; }
 
 std::unique_ptr<Rumble> Vibration::controllerRumble() {
 #ifdef __EMSCRIPTEN__

@@ -1,11 +1,11 @@
-// Vibration: the haptic pulse, called statically from anywhere in the game.
+// Vibration: the haptic pulse of a running engine.
 //
-// The static call forwards to the backend that the application installs at start-up for its
-// engine; that backend lives in the engine as a system, so nothing outlives the engine it traces
-// to. With nothing installed a pulse does nothing.
+// The application gives its engine a backend at start-up; the backend lives in the engine as a
+// system, so it goes with the engine it traces to, and two engines never shake each other's
+// device. An engine with no backend ignores pulses.
 //
 //   eng::Vibration::install(engine, headless ? nullptr : eng::Vibration::controllerRumble());
-//   eng::Vibration::vibrate(25);   // {"ev":"vibrate","ms":25} in the trace, and a rumble
+//   eng::Vibration::vibrate(engine, 25);   // {"ev":"vibrate","ms":25} in the trace, and a rumble
 //
 // Every pulse of 1 ms or more is traced, whether a device shakes or not.
 #pragma once
@@ -28,14 +28,12 @@ public:
 
 class Vibration {
 public:
-    // The pulse. Does nothing for ms <= 0 or with no backend installed.
-    static void vibrate(int milliseconds);
+    // The pulse, through `engine`'s backend. Does nothing for ms <= 0 or when it has none.
+    static void vibrate(Engine& engine, int milliseconds);
 
-    // Makes `engine` the receiver of pulses, shaking `rumble` (null: trace only). Installing again
-    // replaces the rumble and the engine.
+    // Gives `engine` a backend shaking `rumble` (null: trace only). Installing again replaces the
+    // rumble.
     static void install(Engine& engine, std::unique_ptr<Rumble> rumble);
-    static void uninstall();
-    static bool installed();
 
     // Desktop rumble: the first game controller plugged in, found afresh when it is unplugged.
     // Shakes nothing when SDL's controller support cannot start or none is present. In a page:

@@ -8,7 +8,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/gift/GiftScene.h"
-#include "game/services/Brimvale.h"
 #include "game/services/Services.h"
 #include "game/shop/ShopScene.h"
 
@@ -21,8 +20,8 @@ constexpr int kReadingFrames = 45;
 constexpr std::string_view kLeadOn[] = {"collectButton", "nextButton", "BallonButtonNext", "retryButton"};
 constexpr int kSkins = 9;
 
-bool adCovers() {
-    const Services* services = Brimvale::installed();
+bool adCovers(const eng::Engine& engine) {
+    const Services* services = engine.find<Services>();
     return services && services->isAdCovering();
 }
 
@@ -107,7 +106,7 @@ bool ScreenPresser::step(eng::Engine& engine, eng::Scene& scene) {
         waitingOn_ = up;
         framesWaited_ = 0;
     }
-    if (adCovers() || ++framesWaited_ < kReadingFrames) return true;
+    if (adCovers(engine) || ++framesWaited_ < kReadingFrames) return true;
     pressed_.insert(waitingOn_);
     if (auto* ui = engine.find<eng::UiSystem>()) ui->click(scene, waitingOn_);
     // Kept once: a video that did not pay leaves the offer up, and then it is declined.

@@ -65,7 +65,9 @@ void GiftScene::awake() {
     butttonsObject->setActive(false);
 }
 
-void GiftScene::start() { shorterLevel = Brimvale::GetPlayerCohort() == std::optional<std::string>("ShorterLevel"); }
+void GiftScene::start() {
+    shorterLevel = Brimvale::GetPlayerCohort(engine()) == std::optional<std::string>("ShorterLevel");
+}
 
 eng::SceneObject& GiftScene::balloonObject(int balloon) const { return BaloonButtons[balloon]->object(); }
 
@@ -196,7 +198,7 @@ void GiftScene::LoadNextLevel() {
 void GiftScene::openAgainButtonClick() {
     ButtonClickAudio();
     eng::Ref<GiftScene> self(this);
-    Brimvale::ShowRewardedVideo([self](bool isComplete) {
+    Brimvale::ShowRewardedVideo(engine(), [self](bool isComplete) {
         if (self) self->openAgainVideoCompleteCallback(isComplete);
     });
 }

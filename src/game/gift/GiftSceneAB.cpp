@@ -57,7 +57,7 @@ void GiftSceneAB::SelectBaloonAB(int balloon) {
 void GiftSceneAB::RainBowOpenButtonClick(int balloon) {
     ButtonClickAudio();
     eng::Ref<GiftSceneAB> self(this);
-    Brimvale::ShowRewardedVideo([self, balloon](bool isComplete) {
+    Brimvale::ShowRewardedVideo(engine(), [self, balloon](bool isComplete) {
         if (self) self->RainBowOpenCompleteCallback(balloon, isComplete);
     });
 }

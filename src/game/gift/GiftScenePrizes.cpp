@@ -73,7 +73,7 @@ void GiftScene::paySkin(int balloon, int entry) {
             prize.setInt(SaveKeys::SelectedSkin, skin);
             prize.setInt(SaveKeys::NewSkinUnlocked, 1);
         });
-    Vibration::VibrateBoth();
+    Vibration::VibrateBoth(engine());
 }
 
 void GiftScene::payGems(int balloon, int amount) {
@@ -82,7 +82,7 @@ void GiftScene::payGems(int balloon, int amount) {
     InstantiateNailGiftParticleObject(balloon);
     if (eng::Store* saved = store()) addSavedGems(*saved, amount);
     startSequence(CountCoin());
-    Vibration::VibrateBoth();
+    Vibration::VibrateBoth(engine());
 }
 
 void GiftScene::CalculateCountOfNotUnlockedNails() {

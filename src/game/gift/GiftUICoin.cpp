@@ -28,7 +28,7 @@ void GiftUICoin::onTriggerEnter(eng::Collider& other) {
 
 eng::Sequence GiftUICoin::scaleCoin() {
     if (transform().localScale() != normalScale) co_return;
-    Vibration::VibrateBoth();
+    Vibration::VibrateBoth(engine());
     transform().setLocalScale(newScale);
     co_await eng::waitSeconds(kPulseSeconds);
     transform().setLocalScale(normalScale);

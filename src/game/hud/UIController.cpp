@@ -103,7 +103,7 @@ void UIController::awake() {
     if (!_Player)
         if (eng::SceneObject* player = scene().find("Player")) _Player = player->getComponent<Player>();
 
-    Brimvale::ShowBanner();
+    Brimvale::ShowBanner(engine());
     // Its own creation has run already, so it knows the lap.
     _LevelManager = object().getComponent<LevelManager>();
     SetSelectedSkinTexture();
@@ -115,12 +115,12 @@ void UIController::awake() {
 }
 
 void UIController::start() {
-    KeepItOrLoseAB = Brimvale::GetPlayerCohort() == std::optional<std::string>("KeepItOrlose");
+    KeepItOrLoseAB = Brimvale::GetPlayerCohort(engine()) == std::optional<std::string>("KeepItOrlose");
     setActive(UpgradePanel, true);
     TestSound = true;
     SetNotificationIcon();
     setVibration();
-    Brimvale::ShowGDPRBanner();
+    Brimvale::ShowGDPRBanner(engine());
 }
 
 void UIController::update() {

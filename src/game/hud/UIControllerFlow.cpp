@@ -52,9 +52,9 @@ void UIController::SetLevelTexts() {
     if (UILineTrackerLevelText) UILineTrackerLevelText->setText(level);
 }
 
-void UIController::startAnalytic() { Brimvale::OnGameStarted(std::to_string(levelNumber())); }
+void UIController::startAnalytic() { Brimvale::OnGameStarted(engine(), std::to_string(levelNumber())); }
 
-void UIController::finishAnalytic() { Brimvale::OnGameFinished(true, 0.0f, std::to_string(levelNumber())); }
+void UIController::finishAnalytic() { Brimvale::OnGameFinished(engine(), true, 0.0f, std::to_string(levelNumber())); }
 
 // ---- The run ----
 
@@ -139,7 +139,7 @@ void UIController::leaveAfterInterstitial(void (UIController::*then)()) {
     ButtonClickAudio();
     if (!claimLeaving()) return;
     eng::Ref<UIController> self(this);
-    Brimvale::ShowInterstitial([self, then] {
+    Brimvale::ShowInterstitial(engine(), [self, then] {
         if (self) (self.get()->*then)();
     });
 }
@@ -148,7 +148,7 @@ void UIController::SkipButtonOnClick() {
     ButtonClickAudio();
     if (!claimLeaving()) return;
     eng::Ref<UIController> self(this);
-    Brimvale::ShowRewardedVideo([self](bool watched) {
+    Brimvale::ShowRewardedVideo(engine(), [self](bool watched) {
         if (self) self->SkipVideoCompleteCallback(watched);
     });
 }
@@ -177,7 +177,7 @@ void UIController::ShopButtonOnClick() {
 }
 
 void UIController::PrivacyPolicyButtonOnClick() {
-    Brimvale::ShowGDPRSettings();
+    Brimvale::ShowGDPRSettings(engine());
     engine().log().write("privacy");
 }
 

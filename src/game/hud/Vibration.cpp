@@ -1,16 +1,16 @@
 #include "game/hud/Vibration.h"
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Vibration.h"
 #include "engine/store/Store.h"
 #include "game/foundation/SaveKeys.h"
-#include "game/foundation/StoredBool.h"
 
 namespace game {
 
-void Vibration::VibrateBoth() {
-    const eng::Store* store = StoredBool::store();
+void Vibration::VibrateBoth(eng::Engine& engine) {
+    const eng::Store* store = engine.find<eng::Store>();
     const int setting = store ? store->getInt(SaveKeys::Vibration, 1) : 1;
-    if (setting == 1) eng::Vibration::vibrate(kPulseMilliseconds);
+    if (setting == 1) eng::Vibration::vibrate(engine, kPulseMilliseconds);
 }
 
 }  // namespace game

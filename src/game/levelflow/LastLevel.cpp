@@ -21,7 +21,9 @@ void LastLevel::awake() {
     if (level1Button) level1Button->onClick.add([this] { Level1ButtonClick(); });
 }
 
-void LastLevel::start() { shorterLevel = Brimvale::GetPlayerCohort() == std::optional<std::string>("ShorterLevel"); }
+void LastLevel::start() {
+    shorterLevel = Brimvale::GetPlayerCohort(engine()) == std::optional<std::string>("ShorterLevel");
+}
 
 void LastLevel::Level1ButtonClick() {
     eng::Store* store = engine().find<eng::Store>();

@@ -21,7 +21,7 @@ void LevelManager::awake() {
 }
 
 void LevelManager::start() {
-    const std::optional<std::string> cohort = Brimvale::GetPlayerCohort();
+    const std::optional<std::string> cohort = Brimvale::GetPlayerCohort(engine());
     if (cohort == std::optional<std::string>("SpecialBalloon"))
         specialBalloon = true;
     else if (cohort == std::optional<std::string>("ShorterLevel"))
@@ -46,7 +46,7 @@ void LevelManager::LoadNextScene() {
         loadLevelScene(engine(), shorterLevel, GetCurrentSceneId() + 1, totalScene);
         return;
     }
-    StoredBool::SetBool(SaveKeys::IsZoneChange, true);
+    StoredBool::SetBool(engine(), SaveKeys::IsZoneChange, true);
     SetGiftPreviousLevel();
     engine().loadScene(specialBalloon ? "GiftSceneAB" : "GiftScene");
 }

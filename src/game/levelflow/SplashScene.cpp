@@ -31,8 +31,8 @@ void SplashScene::awake() {
 void SplashScene::start() {
     engine().setTargetFrameRate(kFrameRate);
     // -1: the facade's own gap after a rewarded video.
-    Brimvale::SetInterstitialAdsDisplayConditions(30, 30, 3, -1);
-    if (Brimvale::GetPlayerCohort() == std::optional<std::string>("ShorterLevel")) shorterLevel = true;
+    Brimvale::SetInterstitialAdsDisplayConditions(engine(), 30, 30, 3, -1);
+    if (Brimvale::GetPlayerCohort(engine()) == std::optional<std::string>("ShorterLevel")) shorterLevel = true;
     startSequence(PlayAnimationAsync(anim));
 }
 

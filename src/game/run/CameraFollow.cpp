@@ -51,7 +51,7 @@ void CameraFollow::awake() {
 }
 
 void CameraFollow::start() {
-    std::optional<std::string> cohort = Brimvale::GetPlayerCohort();
+    std::optional<std::string> cohort = Brimvale::GetPlayerCohort(engine());
     if (cohort == "Camera") {
         SetCameraAB();
     } else if (cohort == "CameraHeightUp") {

@@ -41,7 +41,7 @@ void Cube::start() {
         if (eng::SceneObject* player = scene().find("Player")) _Player = player->getComponent<Player>();
         if (eng::SceneObject* canvas = scene().find("Canvas")) _UIController = canvas->getComponent<UIController>();
     }
-    const std::optional<std::string> cohort = Brimvale::GetPlayerCohort();
+    const std::optional<std::string> cohort = Brimvale::GetPlayerCohort(engine());
     newParticles = cohort == std::optional<std::string>("NewParticles");
     cubeDropHaptic = cohort == std::optional<std::string>("CubeDropHaptic");
 }
@@ -91,7 +91,7 @@ void Cube::onBarrier(eng::SceneObject& piece, eng::Collider& pieceCollider) {
     if (_UIController) _UIController->CubeDropAudio();
     scene().destroy(&object(), 2.0f);
     InstantiateDropCubeParticle();
-    if (cubeDropHaptic) Vibration::VibrateBoth();
+    if (cubeDropHaptic) Vibration::VibrateBoth(engine());
 }
 
 void Cube::onUproadCube(eng::SceneObject& obstacle) {
@@ -105,7 +105,7 @@ void Cube::onSpace() {
     leaveStack();
     scene().destroy(&object());
     InstantiateDestroyParticle();
-    Vibration::VibrateBoth();
+    Vibration::VibrateBoth(engine());
     _Player->StartFalling();
     _Player->CheckCubeCounts();
     if (_UIController) _UIController->CubeDropAudio();

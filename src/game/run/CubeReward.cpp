@@ -44,7 +44,7 @@ void Cube::onReward(eng::SceneObject& step, eng::Collider& stepCollider) {
     stepCollider.setEnabled(false);
     InstantiateDestroyParticle();
     InstantiateRewardParticle(step.transform(), step);
-    Vibration::VibrateBoth();
+    Vibration::VibrateBoth(engine());
     _Player->StartFalling();
     if (step.name() == "LastReward") _Player->LastRewardReached();
     if (_Player->NumberOfCubes() > 0) return;

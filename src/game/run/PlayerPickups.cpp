@@ -62,7 +62,7 @@ void Player::collectCube(eng::SceneObject& cube) {
     // Gone at the end of the frame, so its material can still be read.
     scene().destroy(&cube);
     AddCube(materialOf(cube));
-    Vibration::VibrateBoth();
+    Vibration::VibrateBoth(engine());
     if (_UIController) _UIController->CollectCubesAudio(-1.0f, false);
     showPlusOne();
     playFall();
@@ -77,7 +77,7 @@ void Player::collectGem(eng::SceneObject& gemPickup) {
     showOnCanvas(templateGem, at, 0.0f);
     if (_UIController && _UIController->gem)
         if (auto* animator = _UIController->gem->getComponent<eng::Animator>()) animator->play("MainUIGem", 0, 0.0f);
-    Vibration::VibrateBoth();
+    Vibration::VibrateBoth(engine());
     SetGem(1);
 }
 
@@ -134,7 +134,7 @@ eng::Sequence Player::CoroutineSuperCube(eng::Ref<eng::Collider> other) {
                 loop->Colors = rainbowColors;
             }
         }
-        Vibration::VibrateBoth();
+        Vibration::VibrateBoth(engine());
         if (_UIController) _UIController->CollectCubesAudio(0.9f + 0.5f * step, true);
         showPlusOne();
         playFall();

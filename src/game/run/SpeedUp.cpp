@@ -7,7 +7,7 @@
 namespace game {
 
 void SpeedUp::start() {
-    std::optional<std::string> cohort = Brimvale::GetPlayerCohort();
+    std::optional<std::string> cohort = Brimvale::GetPlayerCohort(engine());
     if (cohort == "SpecialPower" || cohort == "CubeSpeed") object().setActive(false);
 }
 

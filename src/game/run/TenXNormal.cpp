@@ -8,10 +8,12 @@
 
 namespace game {
 
-bool endsOnUpperRoad() { return Brimvale::GetPlayerCohort() == std::optional<std::string>("UpperRoad"); }
+bool endsOnUpperRoad(const eng::Engine& engine) {
+    return Brimvale::GetPlayerCohort(engine) == std::optional<std::string>("UpperRoad");
+}
 
 void TenXNormal::start() {
-    if (endsOnUpperRoad()) object().setActive(false);
+    if (endsOnUpperRoad(engine())) object().setActive(false);
 }
 
 }  // namespace game

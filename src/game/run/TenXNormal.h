@@ -13,6 +13,6 @@ public:
 };
 
 // True for the "UpperRoad" cohort, whose levels end on the upper road.
-bool endsOnUpperRoad();
+bool endsOnUpperRoad(const eng::Engine& engine);
 
 }  // namespace game

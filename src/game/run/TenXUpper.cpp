@@ -6,7 +6,7 @@
 namespace game {
 
 void TenXUpper::start() {
-    if (!endsOnUpperRoad()) object().setActive(false);
+    if (!endsOnUpperRoad(engine())) object().setActive(false);
 }
 
 }  // namespace game

@@ -1,73 +1,74 @@
 #include "game/services/Brimvale.h"
 
+#include "engine/core/Engine.h"
 #include "game/services/Services.h"
 
 namespace game {
 
-Services* Brimvale::services_ = nullptr;
+Services* Brimvale::services(const eng::Engine& engine) { return engine.find<Services>(); }
 
-void Brimvale::install(Services& services) { services_ = &services; }
-void Brimvale::uninstall() { services_ = nullptr; }
-Services* Brimvale::installed() { return services_; }
-
-std::optional<std::string> Brimvale::GetPlayerCohort() {
-    return services_ ? services_->GetPlayerCohort() : std::nullopt;
+std::optional<std::string> Brimvale::GetPlayerCohort(const eng::Engine& engine) {
+    const Services* found = services(engine);
+    return found ? found->GetPlayerCohort() : std::nullopt;
 }
 
-void Brimvale::OnGameStarted(const std::string& levelNumber) {
-    if (services_) services_->OnGameStarted(levelNumber);
+void Brimvale::OnGameStarted(eng::Engine& engine, const std::string& levelNumber) {
+    if (Services* found = services(engine)) found->OnGameStarted(levelNumber);
 }
 
-void Brimvale::OnGameFinished(bool levelComplete, float score, const std::string& levelNumber,
+void Brimvale::OnGameFinished(eng::Engine& engine, bool levelComplete, float score, const std::string& levelNumber,
                               const std::optional<EventProperties>& eventProperties) {
-    if (services_) services_->OnGameFinished(levelComplete, score, levelNumber, eventProperties);
+    if (Services* found = services(engine)) found->OnGameFinished(levelComplete, score, levelNumber, eventProperties);
 }
 
-void Brimvale::ShowBanner(const std::function<void(float)>& onBannerDisplayed) {
-    if (services_) services_->ShowBanner(onBannerDisplayed);
+void Brimvale::ShowBanner(eng::Engine& engine, const std::function<void(float)>& onBannerDisplayed) {
+    if (Services* found = services(engine)) found->ShowBanner(onBannerDisplayed);
 }
 
-void Brimvale::ShowInterstitial(std::function<void()> onComplete, bool ignoreConditions,
+void Brimvale::ShowInterstitial(eng::Engine& engine, std::function<void()> onComplete, bool ignoreConditions,
                                 const std::optional<std::string>& tag) {
-    if (services_) {
-        services_->ShowInterstitial(std::move(onComplete), ignoreConditions, tag);
+    if (Services* found = services(engine)) {
+        found->ShowInterstitial(std::move(onComplete), ignoreConditions, tag);
     } else if (onComplete) {
         onComplete();
     }
 }
 
-bool Brimvale::IsRewardedVideoAvailable() { return services_ && services_->IsRewardedVideoAvailable(); }
+bool Brimvale::IsRewardedVideoAvailable(const eng::Engine& engine) {
+    const Services* found = services(engine);
+    return found && found->IsRewardedVideoAvailable();
+}
 
-void Brimvale::ShowRewardedVideo(std::function<void(bool)> onComplete, const std::optional<std::string>& tag) {
-    if (services_) {
-        services_->ShowRewardedVideo(std::move(onComplete), tag);
+void Brimvale::ShowRewardedVideo(eng::Engine& engine, std::function<void(bool)> onComplete,
+                                 const std::optional<std::string>& tag) {
+    if (Services* found = services(engine)) {
+        found->ShowRewardedVideo(std::move(onComplete), tag);
     } else if (onComplete) {
         onComplete(false);
     }
 }
 
-void Brimvale::SetInterstitialAdsDisplayConditions(int delayInSecondsBeforeFirstInterstitialAd,
+void Brimvale::SetInterstitialAdsDisplayConditions(eng::Engine& engine, int delayInSecondsBeforeFirstInterstitialAd,
                                                    int delayInSecondsBetweenInterstitialAds,
                                                    int maxGamesBetweenInterstitialAds,
                                                    int delayInSecondsBetweenRewardedVideoAndInterstitial) {
-    if (services_) {
-        services_->SetInterstitialAdsDisplayConditions(delayInSecondsBeforeFirstInterstitialAd,
-                                                       delayInSecondsBetweenInterstitialAds,
-                                                       maxGamesBetweenInterstitialAds,
-                                                       delayInSecondsBetweenRewardedVideoAndInterstitial);
+    if (Services* found = services(engine)) {
+        found->SetInterstitialAdsDisplayConditions(delayInSecondsBeforeFirstInterstitialAd,
+                                                   delayInSecondsBetweenInterstitialAds, maxGamesBetweenInterstitialAds,
+                                                   delayInSecondsBetweenRewardedVideoAndInterstitial);
     }
 }
 
-void Brimvale::ShowGDPRSettings(std::function<void()> onSettingsClosed) {
-    if (services_) {
-        services_->ShowGDPRSettings(std::move(onSettingsClosed));
+void Brimvale::ShowGDPRSettings(eng::Engine& engine, std::function<void()> onSettingsClosed) {
+    if (Services* found = services(engine)) {
+        found->ShowGDPRSettings(std::move(onSettingsClosed));
     } else if (onSettingsClosed) {
         onSettingsClosed();
     }
 }
 
-void Brimvale::ShowGDPRBanner() {
-    if (services_) services_->ShowGDPRBanner();
+void Brimvale::ShowGDPRBanner(eng::Engine& engine) {
+    if (Services* found = services(engine)) found->ShowGDPRBanner();
 }
 
 }  // namespace game

@@ -1,8 +1,12 @@
 // Brimvale: the static facade through which the game reaches the publisher services.
 //
-// Every operation forwards to the Services object the application installed at start-up. With
-// none installed (a test that does not need them) each still keeps its promise: no cohort, no
-// ads, and every callback run at once, so no screen waits for an ad that will never come.
+// Every operation takes the engine it is called from and forwards to the Services the
+// application provided to that engine (found there by type, as the store is). With none there (a
+// test that does not need them) each still keeps its promise: no cohort, no ads, and every
+// callback run at once, so no screen waits for an ad that will never come.
+//
+//   engine.provide<game::Services>(&services);
+//   if (game::Brimvale::GetPlayerCohort(engine()) == "ShorterLevel") ...
 #pragma once
 
 #include <functional>
@@ -11,43 +15,42 @@
 
 #include "game/services/EventProperties.h"
 
+namespace eng {
+class Engine;
+}
+
 namespace game {
 
 class Services;
 
 class Brimvale {
 public:
-    // The services stay owned by the caller, who uninstalls them before they go.
-    static void install(Services& services);
-    static void uninstall();
-    static Services* installed();
-
     // The A/B group of this install, or none; the same on every call while the game runs.
-    static std::optional<std::string> GetPlayerCohort();
-    static void OnGameStarted(const std::string& levelNumber);
+    static std::optional<std::string> GetPlayerCohort(const eng::Engine& engine);
+    static void OnGameStarted(eng::Engine& engine, const std::string& levelNumber);
     // Also counts one game towards the interstitial pacing.
-    static void OnGameFinished(bool levelComplete, float score, const std::string& levelNumber,
+    static void OnGameFinished(eng::Engine& engine, bool levelComplete, float score, const std::string& levelNumber,
                                const std::optional<EventProperties>& eventProperties = std::nullopt);
-    static void ShowBanner(const std::function<void(float)>& onBannerDisplayed = {});
+    static void ShowBanner(eng::Engine& engine, const std::function<void(float)>& onBannerDisplayed = {});
     // `onComplete` runs exactly once: after the ad closes, or before this returns when none is
     // shown.
-    static void ShowInterstitial(std::function<void()> onComplete, bool ignoreConditions = false,
+    static void ShowInterstitial(eng::Engine& engine, std::function<void()> onComplete, bool ignoreConditions = false,
                                  const std::optional<std::string>& tag = std::nullopt);
-    static bool IsRewardedVideoAvailable();
+    static bool IsRewardedVideoAvailable(const eng::Engine& engine);
     // `onComplete` runs exactly once: true as soon as the reward is earned; false when the video
     // closed or failed without it, or before this returns when none is loaded.
-    static void ShowRewardedVideo(std::function<void(bool)> onComplete,
+    static void ShowRewardedVideo(eng::Engine& engine, std::function<void(bool)> onComplete,
                                   const std::optional<std::string>& tag = std::nullopt);
     // -1 for the last value means the default of 5 seconds.
-    static void SetInterstitialAdsDisplayConditions(int delayInSecondsBeforeFirstInterstitialAd,
+    static void SetInterstitialAdsDisplayConditions(eng::Engine& engine, int delayInSecondsBeforeFirstInterstitialAd,
                                                     int delayInSecondsBetweenInterstitialAds,
                                                     int maxGamesBetweenInterstitialAds,
                                                     int delayInSecondsBetweenRewardedVideoAndInterstitial);
-    static void ShowGDPRSettings(std::function<void()> onSettingsClosed = {});
-    static void ShowGDPRBanner();
+    static void ShowGDPRSettings(eng::Engine& engine, std::function<void()> onSettingsClosed = {});
+    static void ShowGDPRBanner(eng::Engine& engine);
 
 private:
-    static Services* services_;
+    static Services* services(const eng::Engine& engine);
 };
 
 }  // namespace game

@@ -1,7 +1,7 @@
 // Services: the desktop publisher services behind the Brimvale facade — cohort, interstitial
 // pacing, rewarded videos, analytics outbox and privacy consent.
 //
-// Owned by the application and installed into Brimvale at start-up; tests build their own with
+// Owned by the application and provided to its engine at start-up; tests build their own with
 // a fake host. Everything runs on the main thread. Contracts the game relies on:
 //   - every ad callback runs exactly once: inside the call when no ad is shown, otherwise from
 //     update() after the ad has reported, with the pacing state already updated;

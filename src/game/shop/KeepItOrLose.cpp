@@ -94,7 +94,7 @@ int KeepItOrLose::offeredSkin() const {
 void KeepItOrLose::KeepItButtonClick() {
     ButtonClickAudio();
     eng::Ref<KeepItOrLose> self(this);
-    Brimvale::ShowRewardedVideo([self](bool isComplete) {
+    Brimvale::ShowRewardedVideo(engine(), [self](bool isComplete) {
         if (self) self->KeepItCompleteCallback(isComplete);
     });
 }

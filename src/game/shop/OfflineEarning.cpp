@@ -76,7 +76,7 @@ void OfflineEarning::awake() {
     if (AdUpgradeButton) AdUpgradeButton->onClick.add([this] { AdUpgradeOnClick(); });
     setUpgradeContents();
     if (!upgrade::hasNextRow(currentLevel, levels.size())) return;
-    upgrade::showOffer(card(), upgrade::chooseOffer(currentGem, nextPrice(), max));
+    upgrade::showOffer(card(), upgrade::chooseOffer(engine(), currentGem, nextPrice(), max));
 }
 
 void OfflineEarning::setUpgradeContents() {
@@ -98,7 +98,7 @@ void OfflineEarning::UpgradeButtonOnClick() {
 
 void OfflineEarning::AdUpgradeOnClick() {
     eng::Ref<OfflineEarning> self(this);
-    Brimvale::ShowRewardedVideo([self](bool isComp) {
+    Brimvale::ShowRewardedVideo(engine(), [self](bool isComp) {
         if (self) self->UpgradeCubeShowComp(isComp);
     });
 }

@@ -96,7 +96,7 @@ eng::Sequence ShopScene::OutlineAnimation(std::vector<int> locked, int startSlot
             unlockShown(locked[static_cast<std::size_t>(winnerSlot)]);
             drawRunning_ = false;
             refreshUnlockButton();
-            Vibration::VibrateBoth();
+            Vibration::VibrateBoth(engine());
         }
         // The next draw of this visit starts after the slot lit last.
         OutlineObject = ++slot;

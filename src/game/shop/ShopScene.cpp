@@ -97,7 +97,7 @@ void ShopScene::findHolder(int skin) {
 
 void ShopScene::start() {
     TestSound = true;
-    shorterLevel = Brimvale::GetPlayerCohort() == std::optional<std::string>("ShorterLevel");
+    shorterLevel = Brimvale::GetPlayerCohort(engine()) == std::optional<std::string>("ShorterLevel");
 }
 
 void ShopScene::ButtonClickAudio() {
@@ -160,7 +160,7 @@ void ShopScene::SelectSkin(int skin) {
     saved->setInt(SaveKeys::LastSelectedSkin, skin);
     setActive(NailsSelected[static_cast<std::size_t>(previous)], false);
     setActive(NailsSelected[static_cast<std::size_t>(skin)], true);
-    Vibration::VibrateBoth();
+    Vibration::VibrateBoth(engine());
 }
 
 // ---- Leaving ----

@@ -58,7 +58,7 @@ void UpgradeCubes::awake() {
     if (UpgradeButton) UpgradeButton->onClick.add([this] { UpgradeButtonOnClick(); });
     if (AdUpgradeButton) AdUpgradeButton->onClick.add([this] { AdUpgradeOnClick(); });
     if (!upgrade::hasNextRow(currentLevel, cubes.size())) return;
-    upgrade::showOffer(card(), upgrade::chooseOffer(currentGem, nextPrice()));
+    upgrade::showOffer(card(), upgrade::chooseOffer(engine(), currentGem, nextPrice()));
 }
 
 void UpgradeCubes::start() {
@@ -87,7 +87,7 @@ void UpgradeCubes::UpgradeButtonOnClick() {
 
 void UpgradeCubes::AdUpgradeOnClick() {
     eng::Ref<UpgradeCubes> self(this);
-    Brimvale::ShowRewardedVideo([self](bool isComp) {
+    Brimvale::ShowRewardedVideo(engine(), [self](bool isComp) {
         if (self) self->UpgradeCubeShowComp(isComp);
     });
 }

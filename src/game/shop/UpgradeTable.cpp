@@ -61,10 +61,10 @@ void checkRows(std::size_t rows) {
         throw eng::FieldError("expected at least 2 rows (the start and one level to buy), got " + std::to_string(rows));
 }
 
-Offer chooseOffer(int gems, int nextPrice, bool atMax) {
-    if (gems >= nextPrice || !Brimvale::IsRewardedVideoAvailable()) return Offer::Gems;
+Offer chooseOffer(const eng::Engine& engine, int gems, int nextPrice, bool atMax) {
+    if (gems >= nextPrice || !Brimvale::IsRewardedVideoAvailable(engine)) return Offer::Gems;
     if (atMax) return Offer::AsPlaced;
-    return Brimvale::IsRewardedVideoAvailable() ? Offer::Video : Offer::AsPlaced;
+    return Brimvale::IsRewardedVideoAvailable(engine) ? Offer::Video : Offer::AsPlaced;
 }
 
 void showOffer(const Card& card, Offer offer) {

@@ -17,6 +17,7 @@
 
 namespace eng {
 class Button;
+class Engine;
 class LoadContext;
 class RichText;
 class Store;
@@ -56,7 +57,7 @@ enum class Offer { Gems, Video, AsPlaced };
 // The video when the gems fall short of the next price and a rewarded video can be shown (asked
 // twice, as the publisher's loading may just have changed; a no the second time leaves the
 // buttons as the scene placed them, as does `atMax`); else the gem button.
-Offer chooseOffer(int gems, int nextPrice, bool atMax = false);
+Offer chooseOffer(const eng::Engine& engine, int gems, int nextPrice, bool atMax = false);
 void showOffer(const Card& card, Offer offer);
 
 // The next level's price, and the level shown to the player counted from 1.

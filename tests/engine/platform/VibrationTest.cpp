@@ -47,75 +47,63 @@ public:
     Engine engine;
 };
 
-class VibrationTest : public ::testing::Test {
-protected:
-    void TearDown() override { Vibration::uninstall(); }
-};
-
-TEST_F(VibrationTest, PulsesReachTheTraceAndTheRumbleOfTheInstalledEngine) {
+TEST(VibrationTest, PulsesReachTheTraceAndTheRumbleOfTheirEngine) {
     TracedEngine traced;
     std::vector<int> shaken;
     Vibration::install(traced.engine, std::make_unique<RecordingRumble>(shaken));
-    ASSERT_TRUE(Vibration::installed());
-    Vibration::vibrate(25);
-    Vibration::vibrate(0);   // no pulse at all
-    Vibration::vibrate(-5);
-    Vibration::vibrate(40);
+    Vibration::vibrate(traced.engine, 25);
+    Vibration::vibrate(traced.engine, 0);   // no pulse at all
+    Vibration::vibrate(traced.engine, -5);
+    Vibration::vibrate(traced.engine, 40);
     EXPECT_EQ(traced.pulses(), (std::vector<int>{25, 40}));
     EXPECT_EQ(shaken, (std::vector<int>{25, 40}));
 }
 
-TEST_F(VibrationTest, WithNothingInstalledAPulseDoesNothing) {
+TEST(VibrationTest, AnEngineWithoutABackendIgnoresAPulse) {
     TracedEngine traced;
-    Vibration::vibrate(25);
-    std::vector<int> shaken;
-    Vibration::install(traced.engine, std::make_unique<RecordingRumble>(shaken));
-    Vibration::uninstall();
-    Vibration::vibrate(25);
+    Vibration::vibrate(traced.engine, 25);
     EXPECT_TRUE(traced.pulses().empty());
-    EXPECT_TRUE(shaken.empty());
 }
 
-TEST_F(VibrationTest, ATraceOnlyBackendStillTraces) {
+TEST(VibrationTest, ATraceOnlyBackendStillTraces) {
     TracedEngine traced;
     Vibration::install(traced.engine, nullptr);
-    Vibration::vibrate(25);
+    Vibration::vibrate(traced.engine, 25);
     EXPECT_EQ(traced.pulses(), std::vector<int>{25});
 }
 
-TEST_F(VibrationTest, InstallingAgainReplacesAndAGoneEngineTakesItsBackendAlong) {
-    std::vector<int> first, second;
+TEST(VibrationTest, InstallingAgainReplacesTheRumbleAndEachEngineKeepsItsOwn) {
+    std::vector<int> first, second, other;
     auto a = std::make_unique<TracedEngine>();
     TracedEngine b;
     Vibration::install(a->engine, std::make_unique<RecordingRumble>(first));
     Vibration::install(a->engine, std::make_unique<RecordingRumble>(second));
-    Vibration::vibrate(10);
+    Vibration::install(b.engine, std::make_unique<RecordingRumble>(other));
+    Vibration::vibrate(a->engine, 10);
     EXPECT_TRUE(first.empty());
     EXPECT_EQ(second, std::vector<int>{10});
 
-    Vibration::install(b.engine, nullptr);
-    Vibration::vibrate(20);
+    Vibration::vibrate(b.engine, 20);
     EXPECT_EQ(a->pulses(), std::vector<int>{10});
     EXPECT_EQ(b.pulses(), std::vector<int>{20});
 
-    // The current engine goes away: pulses stop rather than reach a dead engine.
-    Vibration::install(a->engine, nullptr);
+    // One engine going away leaves the other's backend as it was.
     a.reset();
-    EXPECT_FALSE(Vibration::installed());
-    Vibration::vibrate(30);
-    EXPECT_EQ(b.pulses(), std::vector<int>{20});
+    Vibration::vibrate(b.engine, 30);
+    EXPECT_EQ(b.pulses(), (std::vector<int>{20, 30}));
+    EXPECT_EQ(other, (std::vector<int>{20, 30}));
 }
 
-TEST_F(VibrationTest, ControllerRumbleWithoutAControllerShakesNothingQuietly) {
+TEST(VibrationTest, ControllerRumbleWithoutAControllerShakesNothingQuietly) {
     TracedEngine traced;
     Vibration::install(traced.engine, Vibration::controllerRumble());
-    Vibration::vibrate(25);
-    Vibration::vibrate(25);
+    Vibration::vibrate(traced.engine, 25);
+    Vibration::vibrate(traced.engine, 25);
     EXPECT_EQ(traced.pulses(), (std::vector<int>{25, 25}));
 }
 
 // The rumble's slow set-up waits until the first picture is out, and happens once.
-TEST_F(VibrationTest, TheRumbleWarmsUpOnceOnTheSecondFrame) {
+TEST(VibrationTest, TheRumbleWarmsUpOnceOnTheSecondFrame) {
     TracedEngine traced;
     std::vector<int> shaken;
     int warmUps = 0;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "../hud/HudFixture.h"
+#include "engine/core/Engine.h"
 #include "engine/store/Store.h"
 #include "game/foundation/SaveKeys.h"
 #include "game/foundation/Skins.h"
@@ -17,12 +18,12 @@ namespace {
 class SavedState : public testing::Test {
 protected:
     SavedState() : store(eng::Store::open(dir.path() / "store.db", [](std::string_view) {})) {
-        game::StoredBool::install(store.get());
+        engine.provide<eng::Store>(store.get());
     }
-    ~SavedState() override { game::StoredBool::install(nullptr); }
 
     hudtest::ScratchDir dir;
     std::unique_ptr<eng::Store> store;
+    eng::Engine engine;
 };
 
 TEST_F(SavedState, GetBoolIsTrueOnlyForAStoredOne) {
@@ -45,25 +46,25 @@ TEST_F(SavedState, GetBoolIsTrueOnlyForAStoredOne) {
         SCOPED_TRACE(c.name);
         store->deleteKey("isZoneChange");
         c.prepare(*store);
-        EXPECT_EQ(game::StoredBool::GetBool("isZoneChange"), c.plain);
-        EXPECT_EQ(game::StoredBool::GetBool("isZoneChange", true), c.defaultTrue);
-        EXPECT_EQ(game::StoredBool::GetBool("isZoneChange", false), c.defaultFalse);
+        EXPECT_EQ(game::StoredBool::GetBool(engine, "isZoneChange"), c.plain);
+        EXPECT_EQ(game::StoredBool::GetBool(engine, "isZoneChange", true), c.defaultTrue);
+        EXPECT_EQ(game::StoredBool::GetBool(engine, "isZoneChange", false), c.defaultFalse);
     }
 }
 
 TEST_F(SavedState, SetBoolStoresOneOrZero) {
-    game::StoredBool::SetBool("isZoneChange", true);
+    game::StoredBool::SetBool(engine, "isZoneChange", true);
     EXPECT_EQ(store->getInt("isZoneChange", -1), 1);
-    game::StoredBool::SetBool("isZoneChange", false);
+    game::StoredBool::SetBool(engine, "isZoneChange", false);
     EXPECT_EQ(store->getInt("isZoneChange", -1), 0);
-    EXPECT_FALSE(game::StoredBool::GetBool("isZoneChange", true));
+    EXPECT_FALSE(game::StoredBool::GetBool(engine, "isZoneChange", true));
 }
 
 TEST(StoredBoolWithoutStore, ReadsDefaultsAndDropsWrites) {
-    game::StoredBool::install(nullptr);
-    game::StoredBool::SetBool("isZoneChange", true);
-    EXPECT_FALSE(game::StoredBool::GetBool("isZoneChange"));
-    EXPECT_TRUE(game::StoredBool::GetBool("isZoneChange", true));
+    eng::Engine engine;
+    game::StoredBool::SetBool(engine, "isZoneChange", true);
+    EXPECT_FALSE(game::StoredBool::GetBool(engine, "isZoneChange"));
+    EXPECT_TRUE(game::StoredBool::GetBool(engine, "isZoneChange", true));
 }
 
 TEST_F(SavedState, ASkinIndexOutsideTheNineSkinsReadsAsSkinZero) {

@@ -31,7 +31,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UiImage.h"
-#include "game/foundation/StoredBool.h"
 #include "game/hud/UIController.h"
 #include "game/levelflow/LevelManager.h"
 #include "game/run/Player.h"
@@ -68,13 +67,8 @@ public:
         engine.provide<eng::Store>(store_.get());
         engine.trace().open((dir_.path() / "trace.jsonl").string());
         eng::Vibration::install(engine, nullptr);
-        game::StoredBool::install(store_.get());
         engine.setSceneBuilder([this](eng::Scene& scene) { build(scene); });
         engine.loadSceneNow(sceneName);
-    }
-    ~HudScene() {
-        game::StoredBool::install(nullptr);
-        eng::Vibration::uninstall();
     }
     HudScene(const HudScene&) = delete;
     HudScene& operator=(const HudScene&) = delete;

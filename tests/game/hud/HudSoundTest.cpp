@@ -174,7 +174,7 @@ TEST(HudSettings, AnOddStoredSoundSettingCountsAsOffAndThePressTurnsItOn) {
 TEST(HudSettings, TheVibrationToggleGatesEveryPulse) {
     HudScene hud;
     hud.frames(1);
-    game::Vibration::VibrateBoth();
+    game::Vibration::VibrateBoth(hud.engine);
     ASSERT_EQ(hud.trace("vibrate").size(), 1u);
     EXPECT_EQ(hud.trace("vibrate")[0]["ms"], 25);
 
@@ -182,20 +182,20 @@ TEST(HudSettings, TheVibrationToggleGatesEveryPulse) {
     EXPECT_EQ(hud.store().getInt("vibration", -1), 0);
     EXPECT_EQ(hud.imageOf(hud.ui->vibrateButton).sprite, hud.ui->vibrationOffImage);
     EXPECT_EQ(hud.trace("sound").size(), 1u);  // the click
-    game::Vibration::VibrateBoth();
+    game::Vibration::VibrateBoth(hud.engine);
     EXPECT_EQ(hud.trace("vibrate").size(), 1u);
 
     hud.ui->vibrateButton->onClick.invoke();
     EXPECT_EQ(hud.store().getInt("vibration", -1), 1);
     EXPECT_EQ(hud.imageOf(hud.ui->vibrateButton).sprite, hud.ui->vibrationOnImage);
-    game::Vibration::VibrateBoth();
+    game::Vibration::VibrateBoth(hud.engine);
     EXPECT_EQ(hud.trace("vibrate").size(), 2u);
 }
 
 TEST(HudSettings, AStoredVibrationOtherThanOneGivesNoPulse) {
     for (int setting : {0, 2}) {
         HudScene hud([setting](eng::Store& s) { s.setInt("vibration", setting); });
-        game::Vibration::VibrateBoth();
+        game::Vibration::VibrateBoth(hud.engine);
         EXPECT_TRUE(hud.trace("vibrate").empty()) << setting;
     }
 }

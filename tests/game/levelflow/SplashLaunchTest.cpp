@@ -50,11 +50,11 @@ TEST(SplashLaunch, AFreshInstallSeesTheSplashForItsAnimationThenLevelOne) {
                 ASSERT_TRUE(splash && splash->anim);
                 length = splash->anim->currentStateLength();
                 // Something else set earlier: the splash must put its own pacing in place.
-                game::Brimvale::SetInterstitialAdsDisplayConditions(1, 2, 9, 4);
+                game::Brimvale::SetInterstitialAdsDisplayConditions(engine, 1, 2, 9, 4);
             }
             if (frame == 1) {
                 frameRate = engine.targetFrameRate();
-                pacing = game::Brimvale::installed()->pacing().settings();
+                pacing = engine.find<game::Services>()->pacing().settings();
             }
         });
         run.run();

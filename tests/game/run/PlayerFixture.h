@@ -77,7 +77,6 @@ public:
         engine.setSceneBuilder([this](eng::Scene& scene) { build(scene); });
         engine.loadSceneNow("RunTest");
     }
-    ~RunScene() { eng::Vibration::uninstall(); }
     RunScene(const RunScene&) = delete;
     RunScene& operator=(const RunScene&) = delete;
 
