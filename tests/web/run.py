@@ -494,12 +494,15 @@ def measure(ctx):
 
 # NAME|FRAME|QUERY|SAVED: the frame to capture, the page's URL options, saved entries ("KEY=INT ...")
 # besides the answered consent banner. The frames and the fixed frame time are those of
-# scripts/capture-screens.sh, so that each screen is the same moment as the native capture.
+# scripts/capture-screens.sh, so that each screen is the same moment as the native capture, but
+# for the success panel: the page's built-in player rides level 1 differently from the Linux
+# program's after the first few hundred frames (more gems, a later finish), so its panel shows
+# later.
 SCREENS = [
     "splash|20|seed=1|",
     "level|60|seed=1&scene=HLevel1|",
     "midrun|800|autoplay=1&seed=1&scene=HLevel1|",
-    "success|1825|autoplay=1&seed=1&scene=HLevel1|",
+    "success|1910|autoplay=1&seed=1&scene=HLevel1|",
     "gift|60|seed=1&scene=GiftScene|",
     "shop|60|seed=1&scene=ShopScene|Gem=5000",
 ]
