@@ -4,7 +4,8 @@
 // worker that lets it play offline.
 //
 // URL options (for testing and sharing a level): ?autoplay=1 (the built-in player), seed=N,
-// scene=NAME (start there instead of the splash), dt=SECONDS (a fixed frame time).
+// scene=NAME (start there instead of the splash), dt=SECONDS (a fixed frame time), freeze=N (stop
+// after the N-th frame and keep it on the screen: a screenshot of a given moment of play).
 (function () {
   'use strict';
 
@@ -38,6 +39,13 @@
   canvas.style.left = area.left + 'px';
   canvas.style.top = area.top + 'px';
 
+  // Drawn at device pixels, but at most kMaxDrawWidth of them across: a phone's 3x screen would
+  // cost nearly twice the fill for a picture the eye does not tell apart. SDL sizes the canvas by
+  // the device pixel ratio, so it is given the capped one; CSS scales the canvas to the screen.
+  const kMaxDrawWidth = 1080;
+  const drawRatio = Math.min(window.devicePixelRatio || 1, kMaxDrawWidth / area.width);
+  Object.defineProperty(window, 'devicePixelRatio', {get: () => drawRatio, configurable: true});
+
   const args = ['--content', '/content', '--data-dir', '/save', '--size', area.width + 'x' + area.height];
   if (params.get('autoplay') === '1') args.push('--autoplay');
   const seed = params.get('seed');
@@ -46,6 +54,7 @@
   if (scene !== null && /^[A-Za-z0-9_]{1,64}$/.test(scene)) args.push('--scene', scene);
   const dt = params.get('dt');
   if (dt !== null && /^[0-9]*\.?[0-9]+$/.test(dt)) args.push('--dt', dt);
+  const freeze = /^[0-9]{1,9}$/.test(params.get('freeze') || '') ? Number(params.get('freeze')) : null;
 
   // What the tests and docs/performance.md read: when the first frame came, and each frame's time.
   const stats = window.cubetrailStats = {
@@ -74,6 +83,7 @@
       }
       stats.frameMs.push(ms);
       if (stats.scenes[stats.scenes.length - 1] !== name) stats.scenes.push(name);
+      if (stats.frameMs.length === freeze && Module.pauseMainLoop) Module.pauseMainLoop();
     },
     // A scene load: the store has been folded back; it goes to IndexedDB now.
     cubetrailSaved: flush,

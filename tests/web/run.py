@@ -3,9 +3,12 @@
 headless chromium (WebGL on SwiftShader), driven through the DevTools protocol.
 
     tests/web/run.py --native build/debug/src/app/cubetrail [--only NAME] [--measure]
+    tests/web/run.py --native build/debug/src/app/cubetrail --screens docs/screens/web [--only NAME]
 
 Serves build/web on 127.0.0.1 itself. A failing browser test leaves its screenshot in
-build/web-test-shots/. Ends with the line "web: N passed, N failed".
+build/web-test-shots/. Ends with the line "web: N passed, N failed". With --screens, captures the
+page's screens at phone sizes instead (small PNGs, as scripts/capture-screens.sh makes the native
+ones; needs imagemagick's convert).
 """
 import argparse
 import base64
@@ -183,27 +186,42 @@ HUD_REGIONS = {  # fractions of the picture: the gear, the level label, the gem 
 }
 
 
+# CSS pixels, device pixel ratio, and the width the game draws at: device pixels, at most 1080.
+HUD_SIZES = [
+    (PHONE, 1080),
+    ((412, 915, 2), 824),
+    ((360, 640, 3), 1080),
+]
+
+
 def test_page_shows_splash_then_level_with_hud(ctx):
-    """At 390x844 with touch, the splash, then level 1 with its HUD where the Linux program draws it."""
+    """With touch, the splash, then level 1 with its HUD where the Linux program draws it, on each
+    phone screen; the game draws at device pixels up to 1080 across, CSS scales it to the screen."""
     with Browser() as browser:
-        page = new_page(browser)
-        ctx.page = page
-        page.navigate(ctx.server.url("?seed=3"))
-        wait_scene(page, "Splash")
-        wait_scene(page, "HLevel1")
-        wait_frames(page, frames(page) + 60)
-        shot = os.path.join(ctx.tmp, "level.png")
-        page.screenshot(shot)
-    reference = os.path.join(ctx.tmp, "native.png")
-    w, h = PHONE[0] * PHONE[2], PHONE[1] * PHONE[2]
-    result = run([ctx.native, "--headless", "--seed", "3", "--size", f"{w}x{h}", "--frames", "400",
-                  "--data-dir", os.path.join(ctx.tmp, "ref"), "--screenshot", f"399:{reference}"])
-    assert result.returncode == 0, result.stderr
-    web, native = png.read_png(shot), png.read_png(reference)
-    for name, box in HUD_REGIONS.items():
-        spread_native, spread_web = png.region_spread(native, box), png.region_spread(web, box)
-        assert spread_native > 20, f"the native picture has no {name}"
-        assert spread_web > spread_native / 2, f"no {name} on the page (detail {spread_web:.0f} against {spread_native:.0f})"
+        for size, draw_width in HUD_SIZES:
+            page = new_page(browser, size)
+            ctx.page = page
+            page.navigate(ctx.server.url("?seed=3"))
+            wait_scene(page, "Splash")
+            wait_scene(page, "HLevel1")
+            wait_frames(page, frames(page) + 60)
+            canvas = page.evaluate("(c => [c.width, c.getBoundingClientRect().width])(document.getElementById('canvas'))")
+            assert abs(canvas[0] - draw_width) <= 1 and canvas[1] == size[0], \
+                f"at {size}: the game draws {canvas[0]} pixels across on {canvas[1]} CSS pixels, not {draw_width}"
+            shot = os.path.join(ctx.tmp, f"level-{size[0]}x{size[1]}.png")
+            page.screenshot(shot)
+            page.send("Page.close")
+            reference = os.path.join(ctx.tmp, f"native-{size[0]}x{size[1]}.png")
+            w, h = size[0] * size[2], size[1] * size[2]
+            result = run([ctx.native, "--headless", "--seed", "3", "--size", f"{w}x{h}", "--frames", "400",
+                          "--data-dir", os.path.join(ctx.tmp, f"ref-{w}"), "--screenshot", f"399:{reference}"])
+            assert result.returncode == 0, result.stderr
+            web, native = png.read_png(shot), png.read_png(reference)
+            for name, box in HUD_REGIONS.items():
+                spread_native, spread_web = png.region_spread(native, box), png.region_spread(web, box)
+                assert spread_native > 20, f"the native picture at {size} has no {name}"
+                assert spread_web > spread_native / 2, \
+                    f"no {name} on the page at {size} (detail {spread_web:.0f} against {spread_native:.0f})"
 
 
 def character_x(path):
@@ -293,6 +311,53 @@ def test_gems_survive_a_reload_and_a_killed_hidden_tab(ctx):
         wait_frames(page, 10)
         reopened = stored_gems(ctx, page)
         assert reopened == at_hide, f"{at_hide} gems when the tab was hidden, {reopened} in the reopened page"
+
+
+def saved_entries(ctx, page):
+    """The page's store as the Linux program lists it."""
+    files = page.evaluate(SAVES_JS)
+    folder = tempfile.mkdtemp(prefix="cubetrail-saves-")
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(base64.b64decode(data))
+    listed = run([ctx.native, "store", "list", "--data-dir", folder]).stdout
+    shutil.rmtree(folder, ignore_errors=True)
+    return json.loads(listed)
+
+
+def test_purchase_survives_a_tab_killed_during_its_draw(ctx):
+    """A skin bought in the shop (3000 gems) is in IndexedDB in the frame it is bought: with the
+    page's once-a-second flush turned off, a tab ended while the draw is shown comes back with
+    both the charge and the skin."""
+    with Browser() as browser:
+        seed_saves(ctx, browser, PHONE, "Gem=5000").send("Page.close")
+        page = new_page(browser)
+        ctx.page = page
+        page.send("Page.addScriptToEvaluateOnNewDocument", source="window.setInterval = () => 0;")
+        page.navigate(ctx.server.url("?seed=3&scene=ShopScene"))
+        wait_frames(page, 30)
+        before = saved_entries(ctx, page)
+        assert before.get("Gem") == 5000, f"the shop opened with {before.get('Gem')} gems"
+        saves_state = ("FS.readdir('/save').filter(n => n[0] !== '.')"
+                       ".map(n => { const s = FS.stat('/save/' + n); return n + s.size + ':' + s.mtime.getTime(); }).join()")
+        page.evaluate(f"window.bought = {saves_state}, 1")
+        page.touch("touchStart", [(195, 701)])  # UNLOCK 3000
+        page.touch("touchEnd", [])
+        page.wait_for(f"{saves_state} !== bought", timeout=10, poll=0.01)  # the purchase, in memory
+        time.sleep(0.3)  # the draw runs on
+        try:
+            page.send("Page.crash", timeout=5)
+        except Exception:
+            pass  # the tab is gone
+        page = new_page(browser)
+        ctx.page = page
+        page.navigate(ctx.server.url("?seed=3&scene=HLevel1"))
+        wait_frames(page, 5)
+        after = saved_entries(ctx, page)
+        skins = sorted(k for k, v in after.items() if k.startswith("isUnlockedNail") and v == 1)
+        old_skins = sorted(k for k, v in before.items() if k.startswith("isUnlockedNail") and v == 1)
+        assert after.get("Gem") == 2000 and len(skins) == len(old_skins) + 1, \
+            f"after the tab was ended: {after.get('Gem')} gems, skins {skins} (before: {old_skins})"
 
 
 def test_offline_reload_still_plays(ctx):
@@ -396,6 +461,7 @@ TESTS = [
     test_page_shows_splash_then_level_with_hud,
     test_touch_starts_a_run_and_steers,
     test_gems_survive_a_reload_and_a_killed_hidden_tab,
+    test_purchase_survives_a_tab_killed_during_its_draw,
     test_offline_reload_still_plays,
     test_page_pauses_in_the_background_and_takes_back_as_the_back_key,
     test_page_without_webgl2_says_so,
@@ -426,6 +492,74 @@ def measure(ctx):
     ctx.figures["first frame ms p50 of 10"] = round(statistics.median(firsts), 1)
 
 
+# NAME|FRAME|QUERY|SAVED: the frame to capture, the page's URL options, saved entries ("KEY=INT ...")
+# besides the answered consent banner. The frames and the fixed frame time are those of
+# scripts/capture-screens.sh, so that each screen is the same moment as the native capture, but
+# for the success panel: the page's built-in player rides level 1 differently from the Linux
+# program's after the first few hundred frames (more gems, a later finish), so its panel shows
+# later.
+SCREENS = [
+    "splash|20|seed=1|",
+    "level|60|seed=1&scene=HLevel1|",
+    "midrun|800|autoplay=1&seed=1&scene=HLevel1|",
+    "success|1910|autoplay=1&seed=1&scene=HLevel1|",
+    "gift|60|seed=1&scene=GiftScene|",
+    "shop|60|seed=1&scene=ShopScene|Gem=5000",
+]
+SCREEN_SIZES = [(390, 844, 3), (412, 915, 2)]
+
+
+def seed_saves(ctx, browser, size, saved):
+    """Puts a store made by the Linux program with these entries into the page's IndexedDB: the
+    page is opened once, paused, its saves' files replaced (unlinked first: the running game keeps
+    writing to the files it has open) and written out."""
+    folder = tempfile.mkdtemp(prefix="cubetrail-seed-")
+    for entry in ["BrimvaleAnalyticsConsent=1"] + saved.split():
+        key, value = entry.split("=")
+        result = run([ctx.native, "store", "set", key, value, "--data-dir", folder])
+        assert result.returncode == 0, result.stderr
+    files = {name: base64.b64encode(open(os.path.join(folder, name), "rb").read()).decode()
+             for name in os.listdir(folder)}
+    shutil.rmtree(folder, ignore_errors=True)
+    page = new_page(browser, size)
+    page.navigate(ctx.server.url("?scene=GiftScene"))
+    wait_frames(page, 5)
+    page.evaluate("""new Promise(done => { Module.pauseMainLoop();
+      for (const n of FS.readdir('/save')) if (n[0] !== '.') FS.unlink('/save/' + n);
+      const files = %s;
+      for (const n in files) FS.writeFile('/save/' + n, Uint8Array.from(atob(files[n]), c => c.charCodeAt(0)));
+      Module.cubetrailFlush(() => done(1)); })""" % json.dumps(files))
+    return page
+
+
+def capture_screens(ctx, out, only):
+    os.makedirs(out, exist_ok=True)
+    failed = 0
+    for size in SCREEN_SIZES:
+        for entry in SCREENS:
+            name, frame, query, saved = entry.split("|")
+            if only and not any(o in name for o in only):
+                continue
+            path = os.path.join(out, f"{name}-{size[0]}x{size[1]}.png")
+            try:
+                with Browser() as browser:
+                    page = seed_saves(ctx, browser, size, saved)
+                    page.navigate(ctx.server.url(f"?{query}&dt=0.0166667&freeze={frame}"))
+                    time.sleep(0.5)
+                    wait_frames(page, int(frame), timeout=600)
+                    time.sleep(0.5)  # the frozen frame on the screen
+                    shot = os.path.join(ctx.tmp, "shot.png")
+                    page.screenshot(shot)
+                convert = run(["convert", shot, "-resize", "270x", "-strip", "-colors", "128", "PNG8:" + path])
+                assert convert.returncode == 0, convert.stderr
+                print(path)
+            except Exception as error:
+                print(f"{path} was not captured: {error}")
+                failed += 1
+            sys.stdout.flush()
+    return 1 if failed else 0
+
+
 class Context:
     pass
 
@@ -435,12 +569,19 @@ def main():
     parser.add_argument("--native", required=True, help="the Linux program to compare with")
     parser.add_argument("--only", action="append", help="run only the tests with this in their name")
     parser.add_argument("--measure", action="store_true", help="also measure the figures of docs/performance.md")
+    parser.add_argument("--screens", metavar="DIR", help="capture the page's screens into DIR instead of testing")
     args = parser.parse_args()
     ctx = Context()
     ctx.native = os.path.abspath(args.native)
     ctx.figures = {}
     ctx.server = Server()
     ctx.server.start()
+    if args.screens:
+        ctx.tmp = tempfile.mkdtemp(prefix="cubetrail-web-")
+        code = capture_screens(ctx, os.path.abspath(args.screens), args.only)
+        ctx.server.stop()
+        shutil.rmtree(ctx.tmp, ignore_errors=True)
+        return code
     os.makedirs(SHOTS, exist_ok=True)
     passed = failed = 0
     for test in TESTS:

@@ -154,6 +154,7 @@ struct Store::Impl {
     fs::path file;
     Reporter report;
     WriteListener listener;
+    TransactionListener transactionListener;
     // The handle is declared first so it is closed after every statement is finalized.
     DbHandle db;
     Statement selectValue;
@@ -641,7 +642,9 @@ bool Store::setString(std::string_view key, std::string_view value) {
 bool Store::transaction(const std::function<void(Batch&)>& fill) {
     Batch batch(*this);
     fill(batch);
-    return impl_->commit(std::move(batch.writes_), impl_->listener);
+    const bool saved = impl_->commit(std::move(batch.writes_), impl_->listener);
+    if (saved && impl_->transactionListener) impl_->transactionListener();
+    return saved;
 }
 
 void Store::Batch::set(std::string_view key, StoreValue value) {
@@ -753,6 +756,10 @@ bool Store::backup(const fs::path& target, std::string& error) const {
 }
 
 void Store::setWriteListener(WriteListener listener) { impl_->listener = std::move(listener); }
+
+void Store::setTransactionListener(TransactionListener listener) {
+    impl_->transactionListener = std::move(listener);
+}
 
 const fs::path& Store::file() const { return impl_->file; }
 

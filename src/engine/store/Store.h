@@ -46,6 +46,8 @@ class Store {
 public:
     // Called for every write, after it took effect (used for the trace).
     using WriteListener = std::function<void(std::string_view key, const StoreValue& value)>;
+    // Called once a transaction() is saved (the page writes a purchase out to IndexedDB at once).
+    using TransactionListener = std::function<void()>;
     // Called with a one-line message when the store had to recover (for the log).
     using Reporter = std::function<void(std::string_view line)>;
 
@@ -131,6 +133,7 @@ public:
     bool backup(const std::filesystem::path& target, std::string& error) const;
 
     void setWriteListener(WriteListener listener);
+    void setTransactionListener(TransactionListener listener);
     const std::filesystem::path& file() const;
 
 private:

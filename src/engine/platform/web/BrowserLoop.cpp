@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Keyboard.h"
+#include "engine/store/Store.h"
 
 namespace eng {
 
@@ -32,6 +33,10 @@ void pressBacks(Engine& engine) {
         for (int i = 0; i < backs; ++i) keyboard->press(Key::Back);
 }
 
+void askForSave() {
+    EM_ASM({ if (Module.cubetrailSaved) Module.cubetrailSaved(); });
+}
+
 void runOne(void* state) {
     auto& loop = *static_cast<BrowserLoop*>(state);
     pressBacks(*loop.engine);
@@ -41,7 +46,7 @@ void runOne(void* state) {
     const std::string scene = loop.engine->activeSceneName();
     if (scene != loop.scene) {
         loop.scene = scene;
-        EM_ASM({ if (Module.cubetrailSaved) Module.cubetrailSaved(); });
+        askForSave();
     }
     EM_ASM({ if (Module.cubetrailFrame) Module.cubetrailFrame($0, UTF8ToString($1)); }, ms, scene.c_str());
     if (more) return;
@@ -64,6 +69,9 @@ void runBrowserLoop(Engine& engine, std::function<bool()> frame, std::function<v
     // Lives as long as the page: the loop is never left but by closing it.
     auto* loop = new BrowserLoop{&engine, std::move(frame), std::move(finish), {}};
     EM_ASM({ Module.cubetrailLoop = $0; }, loop);
+    // A purchase (the charge and what it buys) goes out in the frame it is made, not a second
+    // later: a phone may end the tab while its draw is still being shown.
+    if (auto* store = engine.find<Store>()) store->setTransactionListener(askForSave);
     emscripten_set_main_loop_arg(runOne, loop, 0, 1);
     __builtin_unreachable();
 }

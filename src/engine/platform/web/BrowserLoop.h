@@ -1,7 +1,8 @@
 // BrowserLoop: a page's frame loop. The browser calls each frame (requestAnimationFrame) and the
 // page's script talks to the game through a few fields of the emscripten Module:
 //   Module.cubetrailBack     back presses waiting (the browser's back button), read each frame;
-//   Module.cubetrailSaved()  called when the save store should reach IndexedDB now (a scene load);
+//   Module.cubetrailSaved()  called when the save store should reach IndexedDB now (a scene load,
+//                            a store transaction such as a purchase);
 //   Module.cubetrailFrame(ms, scene)  after each frame: its time and the active scene's name.
 #pragma once
 
