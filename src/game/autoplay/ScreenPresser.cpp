@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+#include "game/foundation/Skins.h"
 #include "game/gift/GiftScene.h"
 #include "game/services/Services.h"
 #include "game/shop/ShopScene.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr int kReadingFrames = 45;
 // In the order a player would choose them; the offline earnings come before the run.
 constexpr std::string_view kLeadOn[] = {"collectButton", "nextButton", "BallonButtonNext", "retryButton"};
-constexpr int kSkins = 9;
 
 bool adCovers(const eng::Engine& engine) {
     const Services* services = engine.find<Services>();
@@ -88,8 +88,8 @@ std::string ScreenPresser::giftPress() const {
 std::string ScreenPresser::shopPress() const {
     if (shop_->drawRunning()) return {};
     bool chosen = false;
-    for (int i = 0; i < kSkins && !chosen; ++i) chosen = pressed_.count("NailObject" + std::to_string(i)) > 0;
-    for (int i = 0; i < kSkins && !chosen; ++i) {
+    for (int i = 0; i < kSkinCount && !chosen; ++i) chosen = pressed_.count("NailObject" + std::to_string(i)) > 0;
+    for (int i = 0; i < kSkinCount && !chosen; ++i) {
         const std::string name = "NailObject" + std::to_string(i);
         if (usable(name)) return name;
     }

@@ -16,6 +16,10 @@ class Store;
 namespace game {
 
 inline constexpr int kSkinCount = 9;
+// What the shop's UNLOCK charges; the HUD's shop badge shows once the saved gems reach it.
+inline constexpr int kSkinPrice = 3000;
+// A skin's turning cube is this template with the skin index after it.
+inline constexpr std::string_view kGiftCubeTemplatePrefix = "Prefabs/GiftCubes/Cubes";
 
 bool isSkinIndex(int skin);
 

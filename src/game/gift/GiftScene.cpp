@@ -31,7 +31,6 @@ namespace {
 constexpr float kPopZ = -0.05f;
 constexpr float kPopScale = 0.02f;
 constexpr float kPopSeconds = 1.0f;
-const std::string kGiftCubePrefix = "Prefabs/GiftCubes/Cubes";
 
 }  // namespace
 
@@ -92,7 +91,7 @@ void GiftScene::bindBalloon(int balloon, std::function<void(int)> handler) {
 
 void GiftScene::loadGiftCubes() {
     for (int skin = 0; skin < kBalloons; ++skin) {
-        const std::string path = kGiftCubePrefix + std::to_string(skin);
+        const std::string path = std::string(kGiftCubeTemplatePrefix) + std::to_string(skin);
         giftCubes_[skin] = requireTemplate(*this, path, "notUnlockedNails");
         // The skin a prize unlocks is read back from the template's name.
         if (numberInName(giftCubes_[skin]->name()) != skin)

@@ -27,6 +27,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "game/foundation/Color32.h"
+#include "game/foundation/Skins.h"
 
 namespace eng {
 class AudioClip;
@@ -202,7 +203,7 @@ private:
 
     eng::Ref<LevelManager> _LevelManager;
     bool KeepItOrLoseAB = false;
-    std::array<std::shared_ptr<eng::ObjectTemplate>, 9> notUnlockedNails{};
+    std::array<std::shared_ptr<eng::ObjectTemplate>, kSkinCount> notUnlockedNails{};
     int notUnlockedNailsCount = -1;
     int countOfnotUnlocked = 0;
     bool successFlowStarted = false;

@@ -29,10 +29,8 @@ namespace game {
 
 namespace {
 
-constexpr int kSkinPrice = 3000;
 constexpr float kTrackerStart = -227.0f;
 constexpr float kTrackerLength = 490.0f;
-const std::string kGiftCubePrefix = "Prefabs/GiftCubes/Cubes";
 
 void show(const eng::Ref<eng::SceneObject>& object, bool active) {
     if (object) object->setActive(active);
@@ -192,7 +190,7 @@ void UIController::CalculateCountOfNotUnlockedNails() {
     if (!saved) return;
     for (int skin : lockedSkins(*saved)) {
         ++notUnlockedNailsCount;
-        auto cube = assets ? assets->find<eng::ObjectTemplate>(kGiftCubePrefix + std::to_string(skin)) : nullptr;
+        auto cube = assets ? assets->find<eng::ObjectTemplate>(std::string(kGiftCubeTemplatePrefix) + std::to_string(skin)) : nullptr;
         notUnlockedNails[static_cast<std::size_t>(notUnlockedNailsCount)] = cube;
         if (cube) ++countOfnotUnlocked;
     }

@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/foundation/Skins.h"
 
 namespace eng {
 class AudioClip;
@@ -33,7 +34,7 @@ class UIController;
 class KeepItOrLose : public eng::Component {
 public:
     // The pictures of the locked skins, packed in ascending skin index; rebuilt when first shown.
-    std::array<std::shared_ptr<eng::Texture>, 9> notUnlockedSkins{};
+    std::array<std::shared_ptr<eng::Texture>, kSkinCount> notUnlockedSkins{};
     eng::Ref<eng::UiImage> targetpos;
     eng::Ref<eng::AudioSource> AudioSource;
     std::shared_ptr<eng::AudioClip> AUDButtonClick;

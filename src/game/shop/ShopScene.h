@@ -27,6 +27,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
+#include "game/foundation/Skins.h"
 #include "game/shop/UnlockPriceLook.h"
 
 namespace eng {
@@ -45,8 +46,7 @@ namespace game {
 
 class ShopScene : public eng::Component {
 public:
-    static constexpr int kSkins = 9;
-    static constexpr int kSkinPrice = 3000;
+    static constexpr int kSkins = kSkinCount;
 
     static void declareFields(eng::FieldTable<ShopScene>& f);
 
