@@ -18,6 +18,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/UiImage.h"
 #include "game/foundation/SaveKeys.h"
+#include "game/foundation/SetActive.h"
 #include "game/foundation/Skins.h"
 #include "game/levelflow/LevelManager.h"
 #include "game/run/Player.h"
@@ -37,10 +38,6 @@ void addSkinTable(eng::FieldTable<UIController>& f, const char* name, const char
              throw eng::FieldError("expected " + std::to_string(kSkinCount) + " entries, one per skin, got " +
                                    std::to_string((self.*member).size()));
      }).required();
-}
-
-void setActive(const eng::Ref<eng::SceneObject>& object, bool active) {
-    if (object) object->setActive(active);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/UiImage.h"
 #include "game/foundation/SaveKeys.h"
+#include "game/foundation/SetActive.h"
 #include "game/foundation/Skins.h"
 #include "game/levelflow/LevelManager.h"
 #include "game/run/Player.h"
@@ -31,14 +32,6 @@ namespace {
 
 constexpr float kTrackerStart = -227.0f;
 constexpr float kTrackerLength = 490.0f;
-
-void show(const eng::Ref<eng::SceneObject>& object, bool active) {
-    if (object) object->setActive(active);
-}
-
-void show(const eng::Ref<eng::Button>& button, bool active) {
-    if (button) button->object().setActive(active);
-}
 
 }  // namespace
 
@@ -77,7 +70,7 @@ void UIController::KeepItOrLose() {
     const std::vector<int> locked = saved ? lockedSkins(*saved) : std::vector<int>{};
     for (int skin : locked) engine().log().write(std::to_string(skin));
     if (KeepItOrLoseAB && !locked.empty() && levelNumber() % 5 == 3) {
-        show(KeepItOrLosePanel, true);
+        setActive(KeepItOrLosePanel, true);
         return;
     }
     SetActivePanelSuccess();
@@ -86,16 +79,16 @@ void UIController::KeepItOrLose() {
 void UIController::SetActivePanelSuccess() {
     if (successPanelShown) return;
     successPanelShown = true;
-    show(PanelSuccess, true);
+    setActive(PanelSuccess, true);
     const bool giftLevel = levelNumber() % 5 == 0;
-    show(BallonButtonNext, giftLevel);
-    show(nextButton, !giftLevel);
+    setActive(BallonButtonNext, giftLevel);
+    setActive(nextButton, !giftLevel);
     LevelPassAudio();
     isGameStart = false;
     if (confettiTemplate && _Player)
         scene().instantiate(*confettiTemplate, _Player->transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     finishAnalytic();
-    if (_Player) show(_Player->particleSpeed, false);
+    if (_Player) setActive(_Player->particleSpeed, false);
 }
 
 void UIController::SetPerpectText(std::string_view a) {
@@ -105,7 +98,7 @@ void UIController::SetPerpectText(std::string_view a) {
     perfectText->setText(std::string(a));
 }
 
-void UIController::Set3rdButton() { show(privacyPolicyButton, true); }
+void UIController::Set3rdButton() { setActive(privacyPolicyButton, true); }
 
 // ---- Leaving the scene ----
 
@@ -198,7 +191,7 @@ void UIController::CalculateCountOfNotUnlockedNails() {
 
 void UIController::SetNotificationIcon() {
     CalculateCountOfNotUnlockedNails();
-    show(notificationIcon, savedInt(SaveKeys::Gem, 0) >= kSkinPrice && countOfnotUnlocked >= 1);
+    setActive(notificationIcon, savedInt(SaveKeys::Gem, 0) >= kSkinPrice && countOfnotUnlocked >= 1);
 }
 
 }  // namespace game

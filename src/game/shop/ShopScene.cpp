@@ -18,6 +18,7 @@
 #include "game/foundation/Gems.h"
 #include "game/foundation/SaveKeys.h"
 #include "game/foundation/SceneContent.h"
+#include "game/foundation/SetActive.h"
 #include "game/foundation/Skins.h"
 #include "game/hud/Vibration.h"
 #include "game/levelflow/LevelLoop.h"
@@ -36,10 +37,6 @@ eng::SceneObject& childOf(const eng::Component& wanting, eng::SceneObject& paren
     if (!child)
         throwSceneContentError(wanting, parent.name(), field, "needs a child " + std::to_string(index));
     return child->object();
-}
-
-void setActive(const eng::Ref<eng::SceneObject>& object, bool active) {
-    if (object) object->setActive(active);
 }
 
 void colour(const eng::Ref<eng::SceneObject>& object, const glm::vec4& value) {

@@ -11,15 +11,12 @@
 #include "engine/ui/RichText.h"
 #include "game/foundation/Gems.h"
 #include "game/foundation/SaveKeys.h"
+#include "game/foundation/SetActive.h"
 #include "game/services/Brimvale.h"
 
 namespace game::upgrade {
 
 namespace {
-
-void setActive(eng::Component* component, bool active) {
-    if (component) component->object().setActive(active);
-}
 
 void setText(eng::RichText* label, std::string text) {
     if (label) label->setText(std::move(text));
