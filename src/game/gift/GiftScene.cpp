@@ -65,7 +65,7 @@ void GiftScene::awake() {
 }
 
 void GiftScene::start() {
-    shorterLevel = Brimvale::GetPlayerCohort(engine()) == std::optional<std::string>("ShorterLevel");
+    shorterLevel = Brimvale::IsPlayerCohort(engine(), "ShorterLevel");
 }
 
 eng::SceneObject& GiftScene::balloonObject(int balloon) const { return BaloonButtons[balloon]->object(); }

@@ -112,7 +112,7 @@ void UIController::awake() {
 }
 
 void UIController::start() {
-    KeepItOrLoseAB = Brimvale::GetPlayerCohort(engine()) == std::optional<std::string>("KeepItOrlose");
+    KeepItOrLoseAB = Brimvale::IsPlayerCohort(engine(), "KeepItOrlose");
     setActive(UpgradePanel, true);
     TestSound = true;
     SetNotificationIcon();

@@ -22,7 +22,7 @@ void LastLevel::awake() {
 }
 
 void LastLevel::start() {
-    shorterLevel = Brimvale::GetPlayerCohort(engine()) == std::optional<std::string>("ShorterLevel");
+    shorterLevel = Brimvale::IsPlayerCohort(engine(), "ShorterLevel");
 }
 
 void LastLevel::Level1ButtonClick() {

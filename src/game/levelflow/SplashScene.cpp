@@ -32,7 +32,7 @@ void SplashScene::start() {
     engine().setTargetFrameRate(kFrameRate);
     // -1: the facade's own gap after a rewarded video.
     Brimvale::SetInterstitialAdsDisplayConditions(engine(), 30, 30, 3, -1);
-    if (Brimvale::GetPlayerCohort(engine()) == std::optional<std::string>("ShorterLevel")) shorterLevel = true;
+    if (Brimvale::IsPlayerCohort(engine(), "ShorterLevel")) shorterLevel = true;
     startSequence(PlayAnimationAsync(anim));
 }
 

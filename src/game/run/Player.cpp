@@ -121,7 +121,7 @@ void Player::start() {
 void Player::chooseAddCubeParticle() {
     auto* assets = engine().find<eng::Assets>();
     if (!assets) return;
-    const bool pink = Brimvale::GetPlayerCohort(engine()) == std::optional<std::string>("NewParticles");
+    const bool pink = Brimvale::IsPlayerCohort(engine(), "NewParticles");
     auto effect = assets->find<eng::ObjectTemplate>(pink ? "Prefabs/SmallExplosionPink" : "Prefabs/ParticleAddCube");
     // Without the resource the editor's effect stays.
     if (effect) addCubeParticle = std::move(effect);

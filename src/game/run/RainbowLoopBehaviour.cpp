@@ -22,7 +22,7 @@ void RainbowLoopBehaviour::declareFields(eng::FieldTable<RainbowLoopBehaviour>& 
 void RainbowLoopBehaviour::start() {
     // Outside the cohort "SuperCube" the level has no super cubes. Decided before the loop
     // starts: deactivating its own object from inside its sequence would cut it off mid-step.
-    const bool playing = Brimvale::GetPlayerCohort(engine()) == "SuperCube";
+    const bool playing = Brimvale::IsPlayerCohort(engine(), "SuperCube");
     object().setActive(playing);
     if (playing) startSequence(loop());
 }

@@ -9,7 +9,7 @@
 namespace game {
 
 bool endsOnUpperRoad(const eng::Engine& engine) {
-    return Brimvale::GetPlayerCohort(engine) == std::optional<std::string>("UpperRoad");
+    return Brimvale::IsPlayerCohort(engine, "UpperRoad");
 }
 
 void TenXNormal::start() {

@@ -12,6 +12,11 @@ std::optional<std::string> Brimvale::GetPlayerCohort(const eng::Engine& engine) 
     return found ? found->GetPlayerCohort() : std::nullopt;
 }
 
+bool Brimvale::IsPlayerCohort(const eng::Engine& engine, std::string_view cohort) {
+    const std::optional<std::string> playing = GetPlayerCohort(engine);
+    return playing && *playing == cohort;
+}
+
 void Brimvale::OnGameStarted(eng::Engine& engine, const std::string& levelNumber) {
     if (Services* found = services(engine)) found->OnGameStarted(levelNumber);
 }

@@ -6,12 +6,13 @@
 // callback run at once, so no screen waits for an ad that will never come.
 //
 //   engine.provide<game::Services>(&services);
-//   if (game::Brimvale::GetPlayerCohort(engine()) == "ShorterLevel") ...
+//   if (game::Brimvale::IsPlayerCohort(engine(), "ShorterLevel")) ...
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/services/EventProperties.h"
 
@@ -27,6 +28,8 @@ class Brimvale {
 public:
     // The A/B group of this install, or none; the same on every call while the game runs.
     static std::optional<std::string> GetPlayerCohort(const eng::Engine& engine);
+    // Whether this install is in the A/B group `cohort` ("ShorterLevel", "UpperRoad", ...).
+    static bool IsPlayerCohort(const eng::Engine& engine, std::string_view cohort);
     static void OnGameStarted(eng::Engine& engine, const std::string& levelNumber);
     // Also counts one game towards the interstitial pacing.
     static void OnGameFinished(eng::Engine& engine, bool levelComplete, float score, const std::string& levelNumber,

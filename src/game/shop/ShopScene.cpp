@@ -94,7 +94,7 @@ void ShopScene::findHolder(int skin) {
 
 void ShopScene::start() {
     TestSound = true;
-    shorterLevel = Brimvale::GetPlayerCohort(engine()) == std::optional<std::string>("ShorterLevel");
+    shorterLevel = Brimvale::IsPlayerCohort(engine(), "ShorterLevel");
 }
 
 void ShopScene::ButtonClickAudio() {
