@@ -183,6 +183,25 @@ def check_curve(levels):
     return broken
 
 
+def zone_take_home(levels):
+    """The gems a built-in run of each zone's HLevels takes home, on average; None for a zone not ridden."""
+    by = {lv.scene: lv for lv in levels}
+    zones = []
+    for z in range(LEVELS // ZONE):
+        runs = [by.get("HLevel%d" % n) for n in range(z * ZONE + 1, (z + 1) * ZONE + 1)]
+        runs = [lv.builtin for lv in runs if lv is not None]
+        zones.append(sum(take_home(r) for r in runs) / len(runs) if runs and all(runs) else None)
+    return zones
+
+
+def check_gems(levels):
+    """The gems a good run takes home rise zone by zone."""
+    zones = zone_take_home(levels)
+    return ["HLevel zone %d: a built-in run takes home no more gems than in zone %d (%.0f, %.0f)"
+            % (z + 1, z, zones[z], zones[z - 1])
+            for z in range(1, len(zones)) if zones[z] is not None and zones[z - 1] is not None and zones[z] <= zones[z - 1]]
+
+
 def upgrade_prices():
     """The starting-column upgrade's prices, as the level HUD's template holds them."""
     path = os.path.join(ROOT, "content", "Resources", "Prefabs", "HUD", "Canvas.json")
@@ -250,7 +269,8 @@ def write_table(levels, broken, path):
            "- The sloppy player's wins fall through each zone of five and from zone to zone, the first",
            "  level of a zone a little easier than the last of the one before; it wins at least 3 of 10",
            "  on every level. SLevelN is shorter than HLevelN and wins as often or more.",
-           "- The built-in player wins every level in both end variants.", "",
+           "- The built-in player wins every level in both end variants.",
+           "- The gems a built-in run takes home rise from zone to zone, on average.", "",
            "Where the levels break a rule now:", ""]
     out += ["- " + line for line in broken] or ["- none"]
     out.append("")
@@ -280,11 +300,7 @@ def write_table(levels, broken, path):
         out.append("|---|" + "---|" * len(marks))
         out.append("| gems | " + " | ".join("%d" % rows[n - 1][1] for n in marks) + " |")
         out.append("")
-    zones = []
-    for z in range(LEVELS // ZONE):
-        runs = [by["HLevel%d" % n].builtin for n in range(z * ZONE + 1, z * ZONE + ZONE + 1) if "HLevel%d" % n in by]
-        if runs and all(runs):
-            zones.append(sum(take_home(r) for r in runs) / len(runs))
+    zones = [g for g in zone_take_home(levels) if g is not None]
     if zones:
         out.append("- the gems a built-in run takes home, the mean of each zone: " +
                    ", ".join("%.0f" % g for g in zones))
@@ -385,7 +401,7 @@ def main():
             print("%-9s sloppy %2d/10  hands off %-12s built-in %s, %s" % (
                 lv.scene, lv.sloppy_wins, fmt_runs(lv.handsoff), fmt_runs(lv.builtin),
                 fmt_runs(lv.upper)))
-        broken += check_curve(levels)
+        broken += check_curve(levels) + check_gems(levels)
         if not args.no_write and len(numbers) == LEVELS:
             write_table(levels, broken, os.path.join(ROOT, "docs", "levels.md"))
             write_chart(levels, os.path.join(ROOT, "docs", "levels.png"))

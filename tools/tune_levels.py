@@ -8,11 +8,17 @@ first row that meets every rule given the levels before it, with the sloppy play
 nearest the curve's aim. What it keeps is written back into _lap.json; run make_level.py and the
 report after it. Slow (a few seconds a try): not part of any build or test.
 
-  tune_levels.py [--play PATH] [-j N] [--from N] [--to N] [--tries N]
+With --zones it takes a zone of five as a whole instead: it rides every level of the zone under
+--tries seeds, then keeps the seeds whose sloppy wins together meet the rules (within the zone and
+against the one before) nearest the aim, where a level-by-level pass may have kept an early level
+too hard for the ones after it. --from and --to then round out to whole zones.
+
+  tune_levels.py [--play PATH] [-j N] [--from N] [--to N] [--tries N] [--zones]
 """
 
 import argparse
 import concurrent.futures
+import itertools
 import json
 import os
 import subprocess
@@ -88,6 +94,49 @@ def fits(n, t, kept):
     return True
 
 
+def set_row(lap, rows, n, row):
+    rows[n].clear()
+    rows[n].update(row)
+    write_lap(lap)
+    lay(n)
+
+
+def tune_zone(play, jobs, lap, rows, kept, zone, tries):
+    """Rides each level of the zone under `tries` seeds and keeps the set of seeds that fits best."""
+    first = zone * report.ZONE + 1
+    levels = range(first, first + report.ZONE)
+    offers = {}
+    for n in levels:
+        base, offers[n] = dict(rows[n]), []
+        for k in range(tries):
+            row = dict(base, seed=base["seed"] + SEED_STEP * k)
+            set_row(lap, rows, n, row)
+            t = trial(play, jobs, n)
+            print("level %d try %d (seed %d): %s" % (n, k, row["seed"], t["bad"] or "sloppy %d/%d" % (t["long"], t["short"])),
+                  flush=True)
+            if not t["bad"]:
+                offers[n].append((row, t))
+        if not offers[n]:
+            print("level %d: no try kept every hard rule; the row is left as it was" % n, flush=True)
+            set_row(lap, rows, n, base)
+            offers[n] = [(base, dict(trial(play, jobs, n), long=kept.get(n, 0), short=kept.get(n, 0)))]
+    best, best_key = None, None
+    for pick in itertools.product(*(offers[n] for n in levels)):
+        held, misses = dict(kept), 0
+        for n, (_, t) in zip(levels, pick):
+            misses += not fits(n, t, held)
+            held[n] = t["long"]
+        key = (misses, sum((t["long"] - aim(n)) ** 2 for n, (_, t) in zip(levels, pick)))
+        if best_key is None or key < best_key:
+            best, best_key = pick, key
+    for n, (row, t) in zip(levels, best):
+        set_row(lap, rows, n, row)
+        kept[n] = t["long"]
+        print("level %d: kept seed %d, sloppy %d/%d" % (n, row["seed"], t["long"], t["short"]), flush=True)
+    if best_key[0]:
+        print("zone %d: the best seeds still break %d of its rules" % (zone + 1, best_key[0]), flush=True)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--play")
@@ -95,7 +144,10 @@ def main():
     ap.add_argument("--from", dest="first", type=int, default=1)
     ap.add_argument("--to", dest="last", type=int, default=report.LEVELS)
     ap.add_argument("--tries", type=int, default=10)
+    ap.add_argument("--zones", action="store_true", help="tune a zone of five at a time, as a whole")
     args = ap.parse_args()
+    if args.zones:
+        args.first = (args.first - 1) // report.ZONE * report.ZONE + 1
     play = report.find_play(args.play)
     with open(LAP) as f:
         lap = json.load(f)
@@ -106,6 +158,10 @@ def main():
         lay(n)
         t = trial(play, args.jobs, n)
         kept[n] = t.get("long", 0)
+    if args.zones:
+        for zone in range((args.first - 1) // report.ZONE, (args.last - 1) // report.ZONE + 1):
+            tune_zone(play, args.jobs, lap, rows, kept, zone, args.tries)
+        return 0
     for n in range(args.first, args.last + 1):
         base = dict(rows[n])
         best, best_key = None, None

@@ -22,6 +22,7 @@ SHORT_SHARE = 0.55     # of the fillers a short variant keeps
 FREE_LEVELS = 2        # levels that may be won without steering; from the next one every lane is blocked
 HELD_LANES = (-0.4, -0.2, 0.0, 0.2, 0.4)  # where a player who never steers may hold the column
 COLUMN_HALF = 0.1
+GEM_RISE = 1.5         # the gem supply at the lap's last level, over the first's, less one
 
 # Path shapes: (turn angles in degrees, radius range, straight length range).
 CURVES = {
@@ -145,9 +146,15 @@ def plan_pieces(rng, row, d):
     return order
 
 
-def lay_out(name, path, order, rng, d, start_cubes):
+def gem_supply(row, d):
+    """How many times a piece's gems each line holds: rising with the difficulty, so later levels
+    pay more towards the shop; a row may set its own."""
+    return float(row.get("gems", round(1 + GEM_RISE * d, 2)))
+
+
+def lay_out(name, path, order, rng, d, start_cubes, gem_scale=1.0):
     """Places the pieces along `path` in order; returns the items."""
-    plan = Plan(rng, d, start_cubes)
+    plan = Plan(rng, d, start_cubes, gem_scale)
     s, limit = START_CLEAR, path.length - 4.0
     for role, piece_name in order:
         at = plan.lay(PIECES[piece_name], s, limit, path)
@@ -245,7 +252,8 @@ def design(row, short=False):
     order = plan_pieces(rng, row, d)
     end = {"normal": normal_end(rng, row, d), "upperRoad": upper_road(rng, d)}
     start_cubes = int(row.get("startCubes", 1))
-    lay = lambda p, o: lay_out(name, p, o, random.Random(int(row["seed"]) * 7 + 1), d, start_cubes)
+    gem_scale = gem_supply(row, d)
+    lay = lambda p, o: lay_out(name, p, o, random.Random(int(row["seed"]) * 7 + 1), d, start_cubes, gem_scale)
     # A path too short for every feature is drawn again a little longer.
     for attempt in range(12):
         try:

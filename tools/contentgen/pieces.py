@@ -12,6 +12,7 @@ GAP = 1.2            # between pieces
 MARGIN = 2           # cubes kept beyond what a wall across the track takes
 FEED = 3.0           # the cube row before a wall across the track, and room to take it
 PAIR_HOLE = 4.5      # each hole of a pair
+GEM_GAP = 0.18       # the closest two gems of a line stand: a gem is about that wide
 
 
 def r2(x):
@@ -28,9 +29,10 @@ class Piece:
 
 
 class Plan:
-    def __init__(self, rng, d, start_cubes):
+    def __init__(self, rng, d, start_cubes, gem_scale=1.0):
         self.rng = rng
         self.d = d
+        self.gem_scale = gem_scale  # more gems in each line, the later the level
         self.stack = start_cubes
         self.items = []
         self.lane = 0.0        # where the last piece leaves the column
@@ -83,6 +85,16 @@ class Plan:
         self.pending = kept
         return r2(s + length + GAP)
 
+    def gems(self, at, x, count, spacing):
+        """A line of gems: `count` of them scaled by the level's gem supply, over the same stretch
+        (so no line runs into the piece after it), never closer than a gem's width."""
+        span = spacing * (count - 1)
+        more = max(count, round(count * self.gem_scale))
+        if span > 0:
+            more = min(more, 1 + int(span / GEM_GAP + 1e-6))
+            spacing = r2(span / (more - 1))
+        return {"kind": "gems", "at": at, "x": x, "count": more, "spacing": spacing}
+
     def checkpoints(self, length):
         """Checkpoint gates at a third and two thirds, where nothing else stands."""
         for share in (1 / 3, 2 / 3):
@@ -109,12 +121,12 @@ def gem_line(plan, s):
     if rng.random() < 0.5:
         x = rng.choice(plan.lanes(-0.3, 0.3))
         plan.lane = x
-        return [{"kind": "gems", "at": r2(s), "x": x, "count": 5, "spacing": 0.6}]
+        return [plan.gems(r2(s), x, 5, 0.6)]
     # A zigzag: the gems swap sides, and so does the column.
     x = rng.choice((-0.3, 0.3))
     items = []
     for i in range(4):
-        items.append({"kind": "gems", "at": r2(s + i * 1.1), "x": x if i % 2 == 0 else -x, "count": 2, "spacing": 0.4})
+        items.append(plan.gems(r2(s + i * 1.1), x if i % 2 == 0 else -x, 2, 0.4))
     plan.lane = -x
     return items
 
@@ -125,7 +137,7 @@ def choice_row(plan, s):
     plan.stack += 2
     plan.lane = x
     return [{"kind": "cubes", "at": r2(s), "x": x, "count": 3, "spacing": 0.6},
-            {"kind": "gems", "at": r2(s), "x": -x, "count": 4, "spacing": 0.5}]
+            plan.gems(r2(s), -x, 4, 0.5)]
 
 
 def magnet_field(plan, s):
@@ -135,7 +147,7 @@ def magnet_field(plan, s):
     for i in range(6):
         items.append({"kind": "cubes", "at": r2(s + 2.0 + i * 0.9), "x": rng.choice((-0.55, -0.5, 0.5, 0.55)),
                       "count": 1})
-    items.append({"kind": "gems", "at": r2(s + 2.4), "x": 0.0, "count": 6, "spacing": 0.8})
+    items.append(plan.gems(r2(s + 2.4), 0.0, 6, 0.8))
     plan.stack += 4
     plan.lane = 0.0
     return items
@@ -146,14 +158,14 @@ def super_cube(plan, s):
     x = plan.rng.choice((-0.2, 0.0, 0.2))
     plan.lane = x
     return [{"kind": "superCube", "at": r2(s), "x": x},
-            {"kind": "gems", "at": r2(s + 1.0), "x": x, "count": 4, "spacing": 0.5}]
+            plan.gems(r2(s + 1.0), x, 4, 0.5)]
 
 
 def speed_pad(plan, s):
     x = plan.rng.choice((-0.2, 0.0, 0.2))
     plan.lane = x
     return [{"kind": "speedPad", "at": r2(s), "x": x},
-            {"kind": "gems", "at": r2(s + 1.5), "x": x, "count": 6, "spacing": 0.7}]
+            plan.gems(r2(s + 1.5), x, 6, 0.7)]
 
 
 # Walls.
@@ -176,7 +188,7 @@ def gate(plan, s):
     if d > 0.2:
         lure = 0.2 if free < 0 else -0.2
         items.append({"kind": "cubes", "at": r2(s + 0.2), "x": lure, "count": 2, "spacing": 0.5})
-    items.append({"kind": "gems", "at": r2(s + 0.5), "x": free, "count": 3, "spacing": 0.5})
+    items.append(plan.gems(r2(s + 0.5), free, 3, 0.5))
     return items
 
 
@@ -192,10 +204,10 @@ def slalom(plan, s):
     for i in range(count):
         if side < 0:
             items.append({"kind": "wall", "at": r2(s + i * spacing), "from": -EDGE, "to": inner, "height": height})
-            items.append({"kind": "gems", "at": r2(s + i * spacing - 0.6), "x": 0.35, "count": 2, "spacing": 0.4})
+            items.append(plan.gems(r2(s + i * spacing - 0.6), 0.35, 2, 0.4))
         else:
             items.append({"kind": "wall", "at": r2(s + i * spacing), "from": -inner, "to": EDGE, "height": height})
-            items.append({"kind": "gems", "at": r2(s + i * spacing - 0.6), "x": -0.35, "count": 2, "spacing": 0.4})
+            items.append(plan.gems(r2(s + i * spacing - 0.6), -0.35, 2, 0.4))
         side = -side
     plan.lane = 0.35 if side > 0 else -0.35
     return items
@@ -219,7 +231,7 @@ def full_wall(plan, s):
     height = plan.pending["height"]
     plan.stack -= height
     return [{"kind": "wall", "at": r2(s + 1.0), "from": -EDGE, "to": EDGE, "height": height},
-            {"kind": "gems", "at": r2(s + 1.8), "x": plan.lane, "count": 3, "spacing": 0.5}]
+            plan.gems(r2(s + 1.8), plan.lane, 3, 0.5)]
 
 
 def feed(plan, s):
@@ -235,7 +247,7 @@ def narrow_door(plan, s):
     half = r2(0.3 - 0.08 * plan.d)
     items = [{"kind": "wall", "at": r2(s + 1.5), "from": -EDGE, "to": -half, "height": 4},
              {"kind": "wall", "at": r2(s + 1.5), "from": half, "to": EDGE, "height": 4},
-             {"kind": "gems", "at": r2(s), "x": 0.0, "count": 4, "spacing": 0.4}]
+             plan.gems(r2(s), 0.0, 4, 0.4)]
     plan.lane = 0.0
     return items
 
@@ -260,7 +272,7 @@ def hole(plan, s):
     width = r2(0.42 - 0.06 * d)
     length = r2(1.2 + 0.6 * d)
     plan.lane = bridge
-    return [{"kind": "gems", "at": r2(s), "x": bridge, "count": 2, "spacing": 0.5},
+    return [plan.gems(r2(s), bridge, 2, 0.5),
             {"kind": "hole", "at": r2(s + 1.6), "length": length, "bridgeX": bridge, "bridgeWidth": width}]
 
 
@@ -274,7 +286,7 @@ def hole_pair(plan, s):
     gap = r2(3.0 - 0.8 * plan.d)
     plan.lane = second
     return [{"kind": "hole", "at": r2(s + 0.5), "length": length, "bridgeX": first, "bridgeWidth": width},
-            {"kind": "gems", "at": r2(s + 0.5 + length + gap / 2 - 0.15), "x": 0.0, "count": 2, "spacing": 0.3},
+            plan.gems(r2(s + 0.5 + length + gap / 2 - 0.15), 0.0, 2, 0.3),
             {"kind": "hole", "at": r2(s + 0.5 + length + gap), "length": length, "bridgeX": second, "bridgeWidth": width}]
 
 
@@ -298,7 +310,7 @@ def pillars(plan, s):
         side = -side
     plan.lane = r2(side * 0.3)
     return [{"kind": "obstacles", "at": r2(s + 0.5), "pillars": out},
-            {"kind": "gems", "at": r2(s + 1.5), "x": r2(side * 0.3), "count": 2, "spacing": 0.3}]
+            plan.gems(r2(s + 1.5), r2(side * 0.3), 2, 0.3)]
 
 
 def pillar_rows(plan):
