@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UiImage.h"
+#include "game/foundation/Gems.h"
 #include "game/foundation/SaveKeys.h"
 #include "game/foundation/SetActive.h"
 #include "game/foundation/Skins.h"
@@ -165,7 +166,7 @@ void UIController::SetActivePanelFail() {
 }
 
 void UIController::SetGem() {
-    if (GemText) GemText->setText(std::to_string(savedInt(SaveKeys::Gem, 0)));
+    if (GemText) GemText->setText(std::to_string(savedGems(store())));
 }
 
 glm::vec4 UIController::SetTrailerColor() const {

@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UiImage.h"
+#include "game/foundation/Gems.h"
 #include "game/foundation/SaveKeys.h"
 #include "game/foundation/SetActive.h"
 #include "game/foundation/Skins.h"
@@ -191,7 +192,7 @@ void UIController::CalculateCountOfNotUnlockedNails() {
 
 void UIController::SetNotificationIcon() {
     CalculateCountOfNotUnlockedNails();
-    setActive(notificationIcon, savedInt(SaveKeys::Gem, 0) >= kSkinPrice && countOfnotUnlocked >= 1);
+    setActive(notificationIcon, savedGems(store()) >= kSkinPrice && countOfnotUnlocked >= 1);
 }
 
 }  // namespace game
