@@ -286,12 +286,16 @@ def test_gems_survive_a_reload_and_a_killed_hidden_tab(ctx):
             time.sleep(2)
             gems = stored_gems(ctx, page)
         assert gems > 0, "the built-in player picked up no gem in two minutes"
-        time.sleep(1.5)  # the one-second flush
+        # The player rides on: what it had a second and a half before the reload has been flushed
+        # since (the one-second flush); what it picked up in that last moment may be lost.
         gems = stored_gems(ctx, page)
+        time.sleep(1.5)
+        at_reload = stored_gems(ctx, page)
         page.navigate(ctx.server.url("?seed=3&scene=HLevel1"))
         wait_frames(page, 10)
         after_reload = stored_gems(ctx, page)
-        assert after_reload == gems, f"{gems} gems before the reload, {after_reload} after"
+        assert gems <= after_reload <= at_reload, \
+            f"{gems} gems a flush before the reload and {at_reload} at it, {after_reload} after"
 
         page.navigate(ctx.server.url("?autoplay=1&seed=4&scene=HLevel2"))
         wait_frames(page, 10)
