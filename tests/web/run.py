@@ -148,6 +148,20 @@ def new_page(browser, size=PHONE):
     return page
 
 
+def crash_and_reopen(ctx, browser, page, frame_count):
+    """Ends the tab without warning, as a phone ends a background tab, and opens level 1 in a
+    new one once it has drawn `frame_count` frames."""
+    try:
+        page.send("Page.crash", timeout=5)
+    except Exception:
+        pass  # the tab is gone
+    page = new_page(browser)
+    ctx.page = page
+    page.navigate(ctx.server.url("?seed=3&scene=HLevel1"))
+    wait_frames(page, frame_count)
+    return page
+
+
 def frames(page):
     return page.evaluate("window.cubetrailStats ? cubetrailStats.frameMs.length : 0") or 0
 
@@ -305,14 +319,7 @@ def test_gems_survive_a_reload_and_a_killed_hidden_tab(ctx):
         set_visibility(page, True)
         at_hide = stored_gems(ctx, page)
         time.sleep(0.5)
-        try:
-            page.send("Page.crash", timeout=5)
-        except Exception:
-            pass  # the tab is gone
-        page = new_page(browser)
-        ctx.page = page
-        page.navigate(ctx.server.url("?seed=3&scene=HLevel1"))
-        wait_frames(page, 10)
+        page = crash_and_reopen(ctx, browser, page, frame_count=10)
         reopened = stored_gems(ctx, page)
         assert reopened == at_hide, f"{at_hide} gems when the tab was hidden, {reopened} in the reopened page"
 
@@ -349,14 +356,7 @@ def test_purchase_survives_a_tab_killed_during_its_draw(ctx):
         page.touch("touchEnd", [])
         page.wait_for(f"{saves_state} !== bought", timeout=10, poll=0.01)  # the purchase, in memory
         time.sleep(0.3)  # the draw runs on
-        try:
-            page.send("Page.crash", timeout=5)
-        except Exception:
-            pass  # the tab is gone
-        page = new_page(browser)
-        ctx.page = page
-        page.navigate(ctx.server.url("?seed=3&scene=HLevel1"))
-        wait_frames(page, 5)
+        page = crash_and_reopen(ctx, browser, page, frame_count=5)
         after = saved_entries(ctx, page)
         skins = sorted(k for k, v in after.items() if k.startswith("isUnlockedNail") and v == 1)
         old_skins = sorted(k for k, v in before.items() if k.startswith("isUnlockedNail") and v == 1)
