@@ -389,9 +389,7 @@ struct Store::Impl {
         }
         if (rc == SQLITE_OK)
             rc = eachRow("SELECT name FROM sqlite_schema WHERE name = 'entries'", [&hasTable](std::string) { hasTable = true; });
-        if (rc == SQLITE_OK) return true;
-        failure = {kindOf(rc), sqlite3_errmsg(db.get())};
-        return false;
+        return rc == SQLITE_OK || failWith(rc, failure);
     }
 
     // Rewrites the schema version with the value it has: a write that changes nothing but
